@@ -1,0 +1,31 @@
+#pragma once
+// How a program ends early: the terminal is restored first, then one line goes to standard error.
+
+#include <string>
+
+namespace kit {
+
+/// Runtime error numbers; each is also the exit code. The README lists them.
+enum RuntimeErrorNumber : int {
+  kErrorCannotOpen = 2,      ///< a file could not be opened
+  kErrorCannotRead = 3,      ///< a file could not be read
+  kErrorCannotWrite = 4,     ///< a file could not be written
+  kErrorOutOfMemory = 8,     ///< a block of memory could not be had
+  kErrorConsole = 10,        ///< the terminal failed or went away
+  kErrorNotATerminal = 11,   ///< standard input or output is not a terminal
+  kErrorTerminalSize = 12,   ///< the terminal cannot show colours or a screen at all
+};
+
+/// Exit code after Ctrl+C while the break check is on.
+inline constexpr int kExitBreak = 130;
+
+/// Thrown to end the program; the entry point restores the terminal, prints `message` (if any) and exits.
+struct ProgramExit {
+  int code = 0;         ///< the exit code
+  std::string message;  ///< UTF-8 text for standard error, without the program name; empty for none
+};
+
+/// Ends the program through the runtime error report: "ошибка N: what".
+[[noreturn]] void RaiseRuntimeError(int number, const std::string& what);
+
+}  // namespace kit

@@ -1,0 +1,17 @@
+#pragma once
+// The screen left behind when tester ends.
+
+#include "screen/console.h"
+
+namespace kit {
+
+/// The version text on the title line and the exit screen.
+inline constexpr const char* kVersionText = "V. 2.0.";
+
+/// The credit line after the version text, in code page 866.
+const char* CreditText();
+
+/// Three bars (white, blue, red) in columns 8-17 of rows 20-22, the version line on row 24.
+void ShowExitScreen(Console& console);
+
+}  // namespace kit

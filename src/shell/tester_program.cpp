@@ -1,0 +1,94 @@
+#include "shell/tester_program.h"
+
+#include <new>
+
+#include "catalog/select_test.h"
+#include "engine/run_test.h"
+#include "engine/scan_test.h"
+#include "platform/cp866.h"
+#include "platform/program_exit.h"
+#include "screen/exit_screen.h"
+#include "screen/frame.h"
+#include "screen/status_line.h"
+#include "shell/confirm_dialog.h"
+#include "shell/key_hints.h"
+
+namespace kit {
+namespace {
+
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kScanAltX = 45;
+
+void DrawTitleScreen(Console& console) {
+  console.SetWindow(1, 1, 80, 25);
+  console.SetBackColor(1);
+  console.ClearWindow();
+  ClearStatusLine(console, 1);
+  console.SetForeColor(0);
+  console.MoveCursor(11, 1);
+  console.WriteText(std::string(kVersionText) + " " + CreditText());
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  console.MoveCursor(3, 1);
+  console.WriteText("Программа тестирования"_cp);
+}
+
+// Returns true when the test cycle is to follow, false when leaving was confirmed.
+bool RunTitleLoop(TesterState& state) {
+  Console& console = state.console;
+  for (;;) {
+    RestoreRegion(console, kDialogRect, state.DialogSave);
+    ShowKeyHints(console, 6);
+    state.LastKey = console.WaitKey();
+    if (state.LastKey == 0) {
+      state.LastKey = console.WaitKey();
+      if (state.LastKey == kScanAltX) {
+        ConfirmDialog(state, kConfirmExit);
+        if (IsYes(state.LastKey)) return false;
+      }
+    } else if (state.LastKey == kEnter) {
+      return true;
+    }
+  }
+}
+
+void RunTestCycle(TesterState& state) {
+  for (;;) {
+    SelectTest(state);
+    if (IsYes(state.LastKey)) return;
+    ScanTest(state);
+    RunTest(state);
+    if (state.LastKey != '1') return;
+  }
+}
+
+}  // namespace
+
+int RunTester(TesterState& state) {
+  Console& console = state.console;
+  console.Start();
+  console.SetVideoPage(0);
+  console.SetBreakEnabled(false);
+  const uint16_t entry_video_mode = console.StartMode();
+  console.SetVideoMode(entry_video_mode & 0xFF);
+  console.SetCursorShape(0);
+  DrawTitleScreen(console);
+
+  try {
+    state.DialogSave.assign(RegionSize(kDialogRect), 0);
+  } catch (const std::bad_alloc&) {
+    RaiseRuntimeError(kErrorOutOfMemory, "нет памяти для окна диалога");
+  }
+  SaveRegion(console, kDialogRect, state.DialogSave);
+
+  if (RunTitleLoop(state)) RunTestCycle(state);
+
+  state.DialogSave.clear();
+  state.DialogSave.shrink_to_fit();
+  console.RestoreVideoMode(entry_video_mode);
+  console.SetBreakEnabled(true);
+  ShowExitScreen(console);
+  console.PrintExitScreen();
+  return 0;
+}
+
+}  // namespace kit

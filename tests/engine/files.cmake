@@ -1,0 +1,1 @@
+# tests of the line reader, encodings, numbers, scan
