@@ -44,12 +44,16 @@ void DrawFrame(Console& console, int x1, int y1, int x2, int y2, int text_color,
   const int title_length = static_cast<int>(title.size());
   if (title_length >= 1 && title_length <= width - 2) {
     const int column = (width - title_length + 1) / 2;
-    // For a title of width - 2 the leading blank would fall left of the window: it starts at the corner instead,
-    // which the corner then overwrites, as for every other title that reaches it.
-    console.MoveCursor(column - 1 >= 1 ? column - 1 : 1, 1);
-    if (column - 1 >= 1) console.WriteChar(' ');
-    console.WriteText(title);
-    console.WriteChar(' ');
+    if (column >= 2) {
+      console.MoveCursor(column - 1, 1);
+      console.WriteChar(' ');
+      console.WriteText(title);
+      console.WriteChar(' ');
+    } else {
+      // A title of width - 2 has no room for its blanks: it fills the edge between the corners.
+      console.MoveCursor(2, 1);
+      console.WriteText(title);
+    }
   }
 
   console.MoveCursor(2, height);
