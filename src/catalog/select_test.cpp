@@ -1,8 +1,244 @@
 #include "catalog/select_test.h"
 
-namespace kit {
+#include <new>
+#include <string>
+#include <vector>
 
-// Placeholder until the catalog lands: no tests, so the program ends.
-void SelectTest(TesterState& state) { state.LastKey = 0xA4; }
+#include "catalog/catalog_list.h"
+#include "catalog/find_test_files.h"
+#include "engine/file_name.h"
+#include "engine/line_kind.h"
+#include "engine/test_file_reader.h"
+#include "platform/cp866.h"
+#include "platform/program_exit.h"
+#include "screen/frame.h"
+#include "screen/region.h"
+#include "screen/status_line.h"
+#include "shell/confirm_dialog.h"
+#include "shell/key_hints.h"
+
+namespace kit {
+namespace {
+
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kScanPgUp = 73;
+constexpr uint8_t kScanPgDn = 81;
+constexpr uint8_t kScanUp = 72;
+constexpr uint8_t kScanLeft = 75;
+constexpr uint8_t kScanDown = 80;
+constexpr uint8_t kScanRight = 77;
+constexpr uint8_t kScanF1 = 59;
+constexpr uint8_t kScanAltF = 33;
+constexpr uint8_t kScanAltX = 45;
+
+constexpr Rect kHelpRect{15, 3, 68, 22};
+constexpr Rect kFileNameRect{27, 11, 55, 14};
+// The file-name box has room for this many characters after its label; one more would wrap its one row.
+constexpr size_t kShownNameLength = 12;
+
+// A test found in the directory and the description it is listed by.
+struct CatalogEntry {
+  TestFile file;
+  std::string comment;
+};
+
+// The file's first "~" line without its marker, or empty when it has none. Reading stops at that line.
+// False when the file cannot be opened.
+bool ReadDescription(const std::string& name, std::string& comment) {
+  TestFileReader reader;
+  if (!reader.Open(name)) return false;
+  while (!reader.AtEnd()) {
+    const std::string line = reader.ReadLine();
+    if (KindOfLine(line) == LineKind::kDescription) {
+      comment = std::string(LineRest(line));
+      return true;
+    }
+  }
+  return true;
+}
+
+std::vector<CatalogEntry> FindTests() {
+  std::vector<CatalogEntry> entries;
+  for (const std::string& name : FindTestFiles(".")) {
+    CatalogEntry entry{{name, FileNameForScreen(name)}, ""};
+    // A file gone or unreadable since the search is left out, like any other that cannot be opened.
+    if (ReadDescription(name, entry.comment)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void ShowNoTests(TesterState& state) {
+  Console& console = state.console;
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  console.MoveCursor(6, 1);
+  console.WriteText("Тесты не найдены."_cp);
+  console.ToneOn(225);
+  console.PauseMs(250);
+  console.ToneOff();
+  state.LastKey = 0xA4;
+  console.WaitKey();
+}
+
+void SetListWindow(Console& console) {
+  ShowKeyHints(console, 1);
+  console.SetWindow(2, 3, 79, 23);
+  console.SetForeColor(15);
+}
+
+std::vector<uint8_t> TakeBuffer(Rect rect) {
+  try {
+    return std::vector<uint8_t>(RegionSize(rect));
+  } catch (const std::bad_alloc&) {
+    RaiseRuntimeError(kErrorOutOfMemory, "нет памяти для окна");
+  }
+}
+
+// Shows a pop-up drawn by `draw` over `rect` with `bottom_text` on row 25 until a key, then puts the list back.
+template <typename Draw>
+void ShowPopUp(Console& console, Rect rect, std::string_view bottom_text, Draw draw) {
+  std::vector<uint8_t> saved = TakeBuffer(rect);
+  SaveRegion(console, rect, saved);
+  draw();
+  ClearStatusLine(console, 0);
+  console.SetForeColor(0);
+  console.WriteText(bottom_text);
+  console.WaitKey();
+  RestoreRegion(console, rect, saved);
+  SetListWindow(console);
+}
+
+void ShowHelp(Console& console) {
+  ShowPopUp(console, kHelpRect, " Для продолжения нажмите на любую клавишу "_cp, [&] {
+    DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
+    console.SetForeColor(0);
+    static constexpr std::string_view kLines[] = {
+        "При помощи курсора вы можете выбрать тест из "_cp,
+        "нескольких предложенных. Программа автоматичес-"_cp,
+        "ки находит файлы тестов. Данная версия програм-"_cp,
+        "мы предусматривает до пятнадцати тестов."_cp,
+        "Остальные тесты программа не определяет."_cp,
+        "Программы определяет тесты по расширению. Файлы"_cp,
+        "тестов должны иметь расширение \"*.tst\". Тесты"_cp,
+        "без этого расширения не распознаются."_cp,
+        "При помощи клавиши \"Alt+F\" вы можете узнать имя"_cp,
+        "файла теста. \"Esc\" - выход из программы."_cp,
+    };
+    for (std::string_view line : kLines) console.WriteLine(line);
+  });
+}
+
+// The name as the file-name box shows it: whole when it fits, otherwise its first 7 characters, "~" and its
+// last 4 (the extension), as short names of long ones have always looked.
+std::string ShortenedName(const std::string& shown) {
+  if (shown.size() <= kShownNameLength) return shown;
+  return shown.substr(0, 7) + "~" + shown.substr(shown.size() - 4);
+}
+
+void ShowFileName(Console& console, const TestFile& file) {
+  ShowPopUp(console, kFileNameRect, " Имя файла теста по комментарию"_cp, [&] {
+    DrawFrame(console, 27, 11, 53, 13, 15, 5, 1, 1, "");
+    console.MoveCursor(2, 1);
+    console.WriteText(std::string("Имя файла: "_cp) + ShortenedName(file.shown));
+  });
+}
+
+// Returns true when leaving was confirmed; on No the list is back as it was.
+bool AskToLeave(TesterState& state) {
+  Console& console = state.console;
+  SaveRegion(console, kDialogRect, state.DialogSave);
+  ConfirmDialog(state, kConfirmExit);
+  if (IsYes(state.LastKey)) return true;
+  RestoreRegion(console, kDialogRect, state.DialogSave);
+  SetListWindow(console);
+  return false;
+}
+
+}  // namespace
+
+void SelectTest(TesterState& state) {
+  Console& console = state.console;
+  console.SetWindow(1, 1, 80, 25);
+  console.SetBackColor(1);
+  console.ClearWindow();
+  ShowKeyHints(console, 0);
+
+  std::vector<CatalogEntry> entries = FindTests();
+  state.TestFiles.clear();
+  if (entries.empty()) {
+    ShowNoTests(state);
+    return;
+  }
+  std::vector<std::string> comments;
+  for (auto& entry : entries) {
+    state.TestFiles.push_back(std::move(entry.file));
+    comments.push_back(std::move(entry.comment));
+  }
+  const int test_count = static_cast<int>(comments.size());
+
+  ClearStatusLine(console, 1);
+  console.SetForeColor(0);
+  console.MoveCursor(32, 1);
+  console.WriteText(CountLineText(test_count));
+
+  ShowKeyHints(console, 1);
+  DrawFrame(console, 1, 2, 80, 24, 15, 1, 1, 0, "Список тестов"_cp);
+  const int origin_x = console.CursorColumn();
+  const int origin_y = console.CursorRow();
+  state.SelectedTest = 1;
+  DrawCatalogList(console, comments, state.SelectedTest);
+  state.RedrawFlag = 0;
+
+  state.LastKey = console.WaitKey();
+  while (state.LastKey != kEnter) {
+    if (state.LastKey == 0) {
+      state.LastKey = console.WaitKey();
+      switch (state.LastKey) {
+        case kScanPgUp:
+          state.SelectedTest = 1;
+          state.RedrawFlag = 1;
+          break;
+        case kScanPgDn:
+          state.SelectedTest = static_cast<int16_t>(test_count);
+          state.RedrawFlag = 1;
+          break;
+        case kScanUp:
+        case kScanLeft:
+          state.SelectedTest = static_cast<int16_t>(state.SelectedTest == 1 ? test_count : state.SelectedTest - 1);
+          state.RedrawFlag = 1;
+          break;
+        case kScanDown:
+        case kScanRight:
+          state.SelectedTest = static_cast<int16_t>(state.SelectedTest == test_count ? 1 : state.SelectedTest + 1);
+          state.RedrawFlag = 1;
+          break;
+        case kScanF1:
+          ShowHelp(console);
+          state.RedrawFlag = 1;
+          break;
+        case kScanAltF:
+          ShowFileName(console, state.ChosenTest());
+          state.RedrawFlag = 1;
+          break;
+        case kScanAltX:
+          if (AskToLeave(state)) return;
+          break;
+        default:
+          break;
+      }
+    } else {
+      // A digit naming no entry moves nothing; every ordinary key redraws.
+      if (state.LastKey >= '1' && state.LastKey <= '9' && state.LastKey - '0' <= test_count) {
+        state.SelectedTest = static_cast<int16_t>(state.LastKey - '0');
+      }
+      state.RedrawFlag = 1;
+    }
+    if (state.RedrawFlag == 1) {
+      console.MoveCursor(origin_x, origin_y);
+      DrawCatalogList(console, comments, state.SelectedTest);
+    }
+    state.RedrawFlag = 0;
+    state.LastKey = console.WaitKey();
+  }
+}
 
 }  // namespace kit

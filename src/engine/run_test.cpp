@@ -1,8 +1,47 @@
 #include "engine/run_test.h"
 
-namespace kit {
+#include <algorithm>
 
-// Placeholder until the test run lands.
-void RunTest(TesterState& state) { state.LastKey = 0xA4; }
+#include "engine/answer_input.h"
+#include "engine/file_name.h"
+#include "engine/finish_test.h"
+#include "engine/question_lines.h"
+#include "engine/question_screen.h"
+#include "engine/run_state.h"
+#include "engine/scoring.h"
+#include "engine/time_limit.h"
+#include "platform/program_exit.h"
+
+namespace kit {
+namespace {
+
+// The last question whose next entry in the index still lies in the table.
+constexpr int kMostQuestions = 199;
+
+}  // namespace
+
+void RunTest(TesterState& state) {
+  // The run state, the test file with it, lives until this call returns, whichever way it does.
+  RunState run(state);
+  const TestFile& test = state.ChosenTest();
+  run.file.emplace();
+  if (!run.file->Open(test.name)) {
+    RaiseRuntimeError(kErrorCannotOpen, "не удаётся открыть файл \"" + FileNameForMessage(test.name) + "\"");
+  }
+  StartClock(run);
+
+  const int questions = std::min<int>(state.Index.QuestionCount, kMostQuestions);
+  for (int q = 1; q <= questions; ++q) {
+    if (TimeIsUp(run)) break;
+    ReadQuestionLines(run, q);
+    if (TimeIsUp(run)) break;
+    DrawQuestionScreen(run, q);
+    const KeyLoopEnd end = RunKeyLoop(run);
+    if (end == KeyLoopEnd::kLeave) return;
+    if (end == KeyLoopEnd::kTimeUp) break;
+    ScoreAnswer(run);
+  }
+  FinishTest(run);
+}
 
 }  // namespace kit

@@ -6,11 +6,7 @@
 
 namespace kit {
 
-const char* CreditText() {
-  static const std::string text(
-      "Классный комплект тестирования: тест, баллы, оценка."_cp);
-  return text.c_str();
-}
+std::string_view CreditText() { return "Классный комплект тестирования: тест, баллы, оценка."_cp; }
 
 void ShowExitScreen(Console& console) {
   const std::string bar(10, static_cast<char>(0xDB));
@@ -22,7 +18,9 @@ void ShowExitScreen(Console& console) {
   }
   console.SetForeColor(15);
   console.MoveCursor(1, 24);
-  console.WriteLine(std::string(kVersionText) + " " + CreditText());
+  console.WriteText(kVersionText);
+  console.WriteText(" ");
+  console.WriteLine(CreditText());
 }
 
 }  // namespace kit

@@ -1,6 +1,8 @@
 #pragma once
 // The screen left behind when tester ends.
 
+#include <string_view>
+
 #include "screen/console.h"
 
 namespace kit {
@@ -9,7 +11,7 @@ namespace kit {
 inline constexpr const char* kVersionText = "V. 2.0.";
 
 /// The credit line after the version text, in code page 866.
-const char* CreditText();
+std::string_view CreditText();
 
 /// Three bars (white, blue, red) in columns 8-17 of rows 20-22, the version line on row 24.
 void ShowExitScreen(Console& console);

@@ -1,7 +1,7 @@
 #include "shell/key_hints.h"
 
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/cp866.h"
 #include "screen/status_line.h"
@@ -23,24 +23,33 @@ constexpr std::string_view kArrows = "\x1B\x18\x19\x1A";
 constexpr std::string_view kPaging = "\x18\x19 PgUp PgDn";
 constexpr std::string_view kEnterGlyph = "\x11\xC4\xD9";
 
-const std::vector<std::vector<Piece>>& Modes() {
-  static const std::vector<std::vector<Piece>> modes = {
-      {},
-      {{kF1, true}, {" Помощь  "_cp, false}, {kAltX, true}, {" Выход  "_cp, false}, {kAltF, true},
-       {" Имя файла  "_cp, false}, {kArrows, true}, {" Выбор  "_cp, false}, {kEnterGlyph, true},
-       {" Ввод  "_cp, false}},
-      {{kF1, true}, {" Помощь  "_cp, false}, {kAltX, true}, {" Выход  "_cp, false}, {kAltN, true},
-       {" Другой тест  "_cp, false}, {kArrows, true}, {" Выбор  "_cp, false}, {kEnterGlyph, true},
-       {" Ввод  "_cp, false}},
-      {{kSpacedAltX, true}, {" Выход  "_cp, false}, {kAltN, true}, {" Другой тест  "_cp, false}},
-      {{kSpacedAltX, true}, {" Выход  "_cp, false}, {kAltN, true}, {" Другой тест  "_cp, false}, {kPaging, true},
-       {" Просмотр  "_cp, false}},
-      {{kF1, true}, {" Помощь  "_cp, false}, {kAltX, true}, {" Выход  "_cp, false}, {kAltN, true},
-       {" Другой тест  "_cp, false}, {kEnterGlyph, true}, {" Ввод  "_cp, false}},
-      {{kSpacedAltX, true}, {" Выход  "_cp, false}, {kEnterGlyph, true}, {" Продолжение  "_cp, false}},
-  };
-  return modes;
-}
+constexpr Piece kCatalogHints[] = {
+    {kF1, true},     {" Помощь  "_cp, false}, {kAltX, true},       {" Выход  "_cp, false},
+    {kAltF, true},   {" Имя файла  "_cp, false}, {kArrows, true},  {" Выбор  "_cp, false},
+    {kEnterGlyph, true}, {" Ввод  "_cp, false}};
+constexpr Piece kListQuestionHints[] = {
+    {kF1, true},     {" Помощь  "_cp, false}, {kAltX, true},        {" Выход  "_cp, false},
+    {kAltN, true},   {" Другой тест  "_cp, false}, {kArrows, true}, {" Выбор  "_cp, false},
+    {kEnterGlyph, true}, {" Ввод  "_cp, false}};
+constexpr Piece kResultsHints[] = {
+    {kSpacedAltX, true}, {" Выход  "_cp, false}, {kAltN, true}, {" Другой тест  "_cp, false}};
+constexpr Piece kPagedResultsHints[] = {
+    {kSpacedAltX, true}, {" Выход  "_cp, false}, {kAltN, true},     {" Другой тест  "_cp, false},
+    {kPaging, true},     {" Просмотр  "_cp, false}};
+constexpr Piece kTypedQuestionHints[] = {
+    {kF1, true},   {" Помощь  "_cp, false},       {kAltX, true},       {" Выход  "_cp, false},
+    {kAltN, true}, {" Другой тест  "_cp, false}, {kEnterGlyph, true}, {" Ввод  "_cp, false}};
+constexpr Piece kTitleHints[] = {
+    {kSpacedAltX, true}, {" Выход  "_cp, false}, {kEnterGlyph, true}, {" Продолжение  "_cp, false}};
+
+// Modes 1..6; mode 0 has no pieces.
+constexpr std::span<const Piece> kModes[] = {{},
+                                             kCatalogHints,
+                                             kListQuestionHints,
+                                             kResultsHints,
+                                             kPagedResultsHints,
+                                             kTypedQuestionHints,
+                                             kTitleHints};
 
 }  // namespace
 
@@ -52,7 +61,7 @@ void ShowKeyHints(Console& console, int mode) {
     return;
   }
   ClearStatusLine(console, 0);
-  for (const Piece& piece : Modes()[mode]) {
+  for (const Piece& piece : kModes[mode]) {
     console.SetForeColor(piece.label ? 4 : 0);
     console.WriteText(piece.text);
   }

@@ -26,7 +26,9 @@ void DrawTitleScreen(Console& console) {
   ClearStatusLine(console, 1);
   console.SetForeColor(0);
   console.MoveCursor(11, 1);
-  console.WriteText(std::string(kVersionText) + " " + CreditText());
+  console.WriteText(kVersionText);
+  console.WriteText(" ");
+  console.WriteText(CreditText());
   DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
   console.MoveCursor(3, 1);
   console.WriteText("Программа тестирования"_cp);

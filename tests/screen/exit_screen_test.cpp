@@ -22,7 +22,7 @@ TEST(ExitScreen, ThreeBarsAndTheVersionLine) {
   }
   const std::string version = testing::TrimmedRow(m.video, 24);
   EXPECT_EQ(version.rfind("V. 2.0. ", 0), 0u) << version;
-  EXPECT_LT(8 + std::strlen(CreditText()), 80u);
+  EXPECT_LT(8 + CreditText().size(), 80u);
   EXPECT_EQ(m.video.Attr(0, 1, 24), 0x0F);
   EXPECT_EQ(m.console.CursorRow(), 25);
   EXPECT_EQ(m.console.CursorColumn(), 1);

@@ -1,0 +1,203 @@
+#include "engine/finish_test.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/commentary.h"
+#include "engine/result_file.h"
+#include "engine/time_limit.h"
+#include "engine/tunes.h"
+#include "platform/cp866.h"
+#include "screen/frame.h"
+#include "shell/confirm_dialog.h"
+#include "shell/key_hints.h"
+
+namespace kit {
+namespace {
+
+constexpr uint8_t kScanUp = 72;
+constexpr uint8_t kScanDown = 80;
+constexpr uint8_t kScanPgUp = 73;
+constexpr uint8_t kScanPgDn = 81;
+constexpr uint8_t kScanAltX = 45;
+constexpr uint8_t kScanAltN = 49;
+constexpr int kCentredLinesMost = 13;
+constexpr int kPageStep = 12;
+
+// Where the notice goes that the result file could not be written: row 16, below the score window and its
+// shadow and outside the dialog's rectangle, so the final screen's dialogs leave it standing.
+constexpr int kSaveFailureRow = 16;
+
+void ShowTimeUpNotice(Console& console) {
+  DrawFrame(console, 18, 11, 61, 13, 14, 12, 1, 1, "");
+  console.MoveCursor(2, 1);
+  console.WriteText("Время, отведенное на этот тест, истекло."_cp);
+  console.SetWindow(1, 25, 80, 25);
+  console.SetBackColor(7);
+  console.ClearWindow();
+  console.SetForeColor(0);
+  console.WriteText(" Для продолжения нажмите на любую клавишу "_cp);
+  console.ToneOn(225);
+  console.PauseMs(250);
+  console.ToneOff();
+  console.WaitKey();
+}
+
+// The chosen block's lines, or nothing when the score lies in no block or the file cannot be read again.
+std::optional<std::vector<std::string>> ChosenCommentary(RunState& run) {
+  const TestIndex& index = run.Index();
+  if (index.CommentCount <= 0) return std::nullopt;
+  const int block = FindCommentBlock(index, run.Score);
+  if (block == 0) return std::nullopt;
+  TestFileReader again;
+  if (!again.Open(run.state.ChosenTest().name)) return std::nullopt;
+  const auto b = static_cast<size_t>(block);
+  return BuildCommentLines(again, index.CommentFirstLine[b], index.CommentLastLine[b]);
+}
+
+// Writes lines one under the other, the last without a line end so the window does not scroll.
+void WriteLines(Console& console, const std::vector<std::string>& lines, size_t first, size_t count) {
+  for (size_t i = first; i < first + count; ++i) {
+    const std::string_view line = i < lines.size() ? std::string_view(lines[i]) : std::string_view();
+    if (i + 1 < first + count) {
+      console.WriteLine(line);
+    } else {
+      console.WriteText(line);
+    }
+  }
+}
+
+// Alt+X or Alt+N on a result screen; true when confirmed, with LastKey set for the shell.
+bool ConfirmOnResults(TesterState& state, uint8_t scan) {
+  if (scan == kScanAltX) {
+    ConfirmDialog(state, kConfirmExit);
+    return IsYes(state.LastKey);
+  }
+  ConfirmDialog(state, kConfirmOtherTest);
+  if (!IsYes(state.LastKey)) return false;
+  state.LastKey = '1';
+  return true;
+}
+
+}  // namespace
+
+void FinishTest(RunState& run) {
+  Console& console = run.console;
+  console.SetCursorShape(0);
+  if (TimeIsUp(run)) ShowTimeUpNotice(console);
+
+  console.SetWindow(1, 1, 80, 25);
+  console.SetBackColor(1);
+  console.ClearWindow();
+  ShowKeyHints(console, 3);
+
+  const std::optional<std::vector<std::string>> commentary = ChosenCommentary(run);
+  run.file.reset();
+
+  if (!commentary) {
+    ShowScore(run);
+  } else if (static_cast<int>(commentary->size()) > kCentredLinesMost) {
+    PageCommentary(run, *commentary);
+    return;
+  } else {
+    ShowCentredCommentary(run, *commentary);
+  }
+  HoldFinalScreen(run);
+}
+
+void ShowCentredCommentary(RunState& run, const std::vector<std::string>& lines) {
+  Console& console = run.console;
+  const int count = static_cast<int>(lines.size());
+  const int top = (25 - count) / 2;
+  DrawFrame(console, 6, top - 1, 74, top + count, 15, 5, 1, 1, "");
+  console.SetWindow(8, top, 73, top + count - 1);
+  WriteLines(console, lines, 0, lines.size());
+}
+
+void PageCommentary(RunState& run, const std::vector<std::string>& lines) {
+  TesterState& state = run.state;
+  Console& console = run.console;
+  const int last_top = static_cast<int>(lines.size()) - kPageStep;
+  int top = 1;
+  state.RedrawFlag = 1;
+  DrawFrame(console, 6, 4, 74, 18, 15, 5, 1, 1, "");
+  for (;;) {
+    ShowKeyHints(console, 4);
+    if (state.RedrawFlag == 1) {
+      console.SetForeColor(15);
+      console.SetBackColor(5);
+      console.SetWindow(8, 5, 73, 17);
+      console.ClearWindow();
+      WriteLines(console, lines, static_cast<size_t>(top - 1), kCentredLinesMost);
+    }
+    state.RedrawFlag = 0;
+    state.LastKey = console.WaitKey();
+    if (state.LastKey != 0) continue;
+    state.LastKey = console.WaitKey();
+    switch (state.LastKey) {
+      case kScanUp:
+        state.RedrawFlag = top != 1;
+        if (top > 1) --top;
+        break;
+      case kScanDown:
+        state.RedrawFlag = top != last_top;
+        if (top < last_top) ++top;
+        break;
+      case kScanPgUp:
+        state.RedrawFlag = top != 1;
+        top = std::max(top - kPageStep, 1);
+        break;
+      case kScanPgDn:
+        state.RedrawFlag = top != last_top;
+        top = std::min(top + kPageStep, last_top);
+        break;
+      case kScanAltX:
+      case kScanAltN:
+        state.RedrawFlag = 1;
+        SaveRegion(console, kDialogRect, state.DialogSave);
+        if (ConfirmOnResults(state, state.LastKey)) return;
+        RestoreRegion(console, kDialogRect, state.DialogSave);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ShowScore(RunState& run) {
+  Console& console = run.console;
+  // The window is still the key-hint row: it scrolls into a bare grey bar while the tune plays.
+  console.WriteLine();
+  const bool saved = WriteResultFile(run.Score);
+
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  console.MoveCursor(3, 1);
+  console.WriteText("Ваш итоговый балл: "_cp);
+  console.WriteNumber(run.Score);
+
+  if (!saved) {
+    const std::string_view notice = "Результат не удалось записать в файл rezult.txt"_cp;
+    console.SetWindow(1, kSaveFailureRow, 80, kSaveFailureRow);
+    console.SetBackColor(1);
+    console.SetForeColor(14);
+    console.MoveCursor(static_cast<int>((80 - notice.size()) / 2) + 1, 1);
+    console.WriteText(notice);
+  }
+  PlayScoreTune(console, run.Score);
+}
+
+void HoldFinalScreen(RunState& run) {
+  TesterState& state = run.state;
+  Console& console = run.console;
+  SaveRegion(console, kDialogRect, state.DialogSave);
+  for (;;) {
+    RestoreRegion(console, kDialogRect, state.DialogSave);
+    ShowKeyHints(console, 3);
+    state.LastKey = console.WaitKey();
+    if (state.LastKey != 0) continue;
+    state.LastKey = console.WaitKey();
+    if ((state.LastKey == kScanAltX || state.LastKey == kScanAltN) && ConfirmOnResults(state, state.LastKey)) return;
+  }
+}
+
+}  // namespace kit

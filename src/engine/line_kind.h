@@ -1,0 +1,27 @@
+#pragma once
+// The kinds of lines of a test file, told by their first byte.
+
+#include <string_view>
+
+namespace kit {
+
+/// What a line of a test file is, by its marker (its first byte); an empty line has none and is Text.
+enum class LineKind {
+  kDescription,  ///< "~": the test's description for the catalog
+  kTimeLimit,    ///< "t": the time limit in minutes
+  kQuestion,     ///< "#": a question's text
+  kOption,       ///< "!": an option to choose from the list
+  kAnswer,       ///< "?": an accepted typed answer
+  kPoints,       ///< "@": the points of the option or answer above
+  kEnd,          ///< "-": the end of a question or of the last commentary block
+  kCommentHead,  ///< "^": a commentary block's score threshold
+  kText,         ///< anything else: commentary text
+};
+
+/// The kind of `line` (code page 866), by its first byte alone.
+LineKind KindOfLine(std::string_view line);
+
+/// `line` without its marker: what follows the first byte (empty for an empty line).
+std::string_view LineRest(std::string_view line);
+
+}  // namespace kit

@@ -1,0 +1,20 @@
+#pragma once
+// The result file "rezult.txt": one line with the final score.
+
+#include <cstdint>
+#include <string>
+
+namespace kit {
+
+/// The name of the result file, in the current directory.
+inline constexpr const char* kResultFileName = "rezult.txt";
+
+/// The file's bytes for `score`: "Ваш итоговый балл=" and the score in decimal, CR LF, in code page 866.
+std::string ResultFileText(int16_t score);
+
+/// Replaces "rezult.txt" in the current directory as a whole: the line goes to a new file beside it, which is
+/// then renamed over the old one (a link there is replaced, not followed). False when it could not be written;
+/// the old file is then left as it was and no temporary file remains.
+bool WriteResultFile(int16_t score);
+
+}  // namespace kit

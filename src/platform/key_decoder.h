@@ -1,0 +1,52 @@
+#pragma once
+// Turns the bytes a terminal sends for key presses into the key bytes of the PC keyboard.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+/// Scan codes of the extended keys the programs know.
+enum ScanCode : uint8_t {
+  kScanF1 = 59,
+  kScanF10 = 68,
+  kScanF11 = 133,
+  kScanF12 = 134,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
+};
+
+/// The scan code of the key carrying Latin letter `letter` (either case), or 0 for any other character.
+uint8_t LetterScanCode(char32_t letter);
+
+/// The scan code of the key carrying `letter` on the Russian layout (either case, Latin letters too), or 0.
+uint8_t LayoutScanCode(char32_t letter);
+
+/// A decoder of terminal input: character keys become code page 866 codes; other keys become 0 and a scan code.
+/// Bytes may come in any pieces: a sequence cut between two reads is held until the rest arrives.
+class KeyDecoder {
+ public:
+  /// Decodes `bytes`, appending the key bytes of every complete key to `keys`.
+  void Feed(std::string_view bytes, std::vector<uint8_t>& keys);
+  /// Nothing more came for a while: a held lone ESC is Esc (27), ESC O is Alt+O, other partial input is dropped.
+  void Timeout(std::vector<uint8_t>& keys);
+  /// True while bytes are held that need more input or a timeout to decide.
+  bool Pending() const { return !held_.empty(); }
+
+ private:
+  void Decode(std::vector<uint8_t>& keys, bool at_end);
+
+  std::string held_;
+};
+
+}  // namespace kit

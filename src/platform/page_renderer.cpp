@@ -1,0 +1,124 @@
+#include "platform/page_renderer.h"
+
+#include "platform/cp866.h"
+#include "platform/display.h"
+
+namespace kit {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+const uint8_t* Cell(const uint8_t* cells, int row, int column) {
+  return cells + ((row - 1) * kColumns + (column - 1)) * 2;
+}
+
+bool SameCell(const uint8_t* before, const uint8_t* after, int row, int column) {
+  const uint8_t* a = Cell(before, row, column);
+  const uint8_t* b = Cell(after, row, column);
+  return a[0] == b[0] && a[1] == b[1];
+}
+
+size_t Utf8Length(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+// The first `width` characters of UTF-8 `text`.
+std::string Utf8Prefix(const std::string& text, size_t width) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == width) return text.substr(0, i);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<CellRun> ChangedRuns(const uint8_t* before, const uint8_t* after) {
+  std::vector<CellRun> runs;
+  for (int row = 1; row <= kRows; ++row) {
+    int column = 1;
+    while (column <= kColumns) {
+      if (SameCell(before, after, row, column)) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column <= kColumns && !SameCell(before, after, row, column)) ++column;
+      runs.push_back({row, first, column - 1});
+    }
+  }
+  return runs;
+}
+
+std::vector<CellRun> AllRuns() {
+  std::vector<CellRun> runs;
+  for (int row = 1; row <= kRows; ++row) runs.push_back({row, 1, kColumns});
+  return runs;
+}
+
+void AppendGlyph(std::string& out, uint8_t code) { AppendUtf8(out, code == 0 ? U' ' : Cp866Glyph(code)); }
+
+void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint8_t* cells,
+                        const std::vector<CellRun>& runs, int top, int left) {
+  for (const CellRun& run : runs) {
+    out += codes.move_to(top + run.row - 1, left + run.first - 1);
+    for (int column = run.first; column <= run.last; ++column) {
+      const uint8_t* cell = Cell(cells, run.row, column);
+      const int attribute = cell[1] & 0x7F;  // the blink bit shows nothing
+      if (attribute != attribute_) {
+        out += AttributeCodes(codes, static_cast<uint8_t>(attribute));
+        attribute_ = attribute;
+      }
+      AppendGlyph(out, cell[0]);
+    }
+  }
+}
+
+std::vector<std::string> SizeNoticeLines(int columns, int rows) {
+  return {"Окно терминала мало для программы.",
+          "Нужно 80×25, сейчас " + std::to_string(columns) + "×" + std::to_string(rows) + ".",
+          "Увеличьте окно."};
+}
+
+void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows) {
+  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+  const int count = static_cast<int>(lines.size());
+  const int top = rows > count ? (rows - count) / 2 : 0;
+  for (int i = 0; i < count && top + i < rows; ++i) {
+    const size_t width = columns > 0 ? static_cast<size_t>(columns) : 0;
+    const std::string line = Utf8Prefix(lines[i], width);
+    const int length = static_cast<int>(Utf8Length(line));
+    out += codes.move_to(top + i, columns > length ? (columns - length) / 2 : 0);
+    out += line;
+  }
+}
+
+std::string NormalScreenText(const TerminalCodes& codes, const uint8_t* cells, int rows) {
+  std::string out;
+  for (int row = 1; row <= rows && row <= kRows; ++row) {
+    int last = kColumns;
+    while (last >= 1) {
+      const uint8_t* cell = Cell(cells, row, last);
+      const bool blank = cell[0] == ' ' || cell[0] == 0 || cell[0] == 0xFF;
+      if (!blank || (cell[1] & 0x70) != 0) break;
+      --last;
+    }
+    int attribute = -1;
+    for (int column = 1; column <= last; ++column) {
+      const uint8_t* cell = Cell(cells, row, column);
+      if ((cell[1] & 0x7F) != attribute) {
+        attribute = cell[1] & 0x7F;
+        out += AttributeCodes(codes, static_cast<uint8_t>(attribute));
+      }
+      AppendGlyph(out, cell[0]);
+    }
+    if (attribute >= 0) out += codes.reset_attributes;
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace kit

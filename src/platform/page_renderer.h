@@ -1,0 +1,52 @@
+#pragma once
+// The terminal bytes that show a page of cells: only the cells that changed, in their glyphs and colours.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_codes.h"
+
+namespace kit {
+
+/// Cells of one row that differ between two pages, columns `first`..`last` (1-based, inclusive).
+struct CellRun {
+  int row = 1;
+  int first = 1;
+  int last = 1;
+  bool operator==(const CellRun&) const = default;
+};
+
+/// The runs of cells (character or attribute) that differ between `before` and `after` (kScreenBytes each).
+std::vector<CellRun> ChangedRuns(const uint8_t* before, const uint8_t* after);
+
+/// Every row of the page as one run each.
+std::vector<CellRun> AllRuns();
+
+/// Writes page cells onto a terminal whose page starts at 0-based (top, left); remembers the attribute in force.
+class PageRenderer {
+ public:
+  /// Appends the sequences that draw `runs` of `cells` to `out`.
+  void Draw(std::string& out, const TerminalCodes& codes, const uint8_t* cells, const std::vector<CellRun>& runs,
+            int top, int left);
+  /// Forgets the attribute in force (after anything else wrote to the terminal).
+  void Forget() { attribute_ = -1; }
+
+ private:
+  int attribute_ = -1;
+};
+
+/// Appends the glyph of code page 866 `code` as UTF-8; code 0 shows as a blank.
+void AppendGlyph(std::string& out, uint8_t code);
+
+/// The lines of the notice shown while the terminal is smaller than the page, UTF-8.
+std::vector<std::string> SizeNoticeLines(int columns, int rows);
+
+/// Appends the notice, centred in a terminal of `columns` x `rows`, each line cut to the width.
+void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows);
+
+/// Rows 1..`rows` of `cells` as lines of text in their colours for the normal screen: trailing blanks on black
+/// dropped, colours reset at each line's end, each line ended by CR LF.
+std::string NormalScreenText(const TerminalCodes& codes, const uint8_t* cells, int rows);
+
+}  // namespace kit

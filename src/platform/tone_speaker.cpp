@@ -1,0 +1,110 @@
+#include "platform/tone_speaker.h"
+
+#ifdef KIT_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChunkMs = 10;  // how often a long tone looks for a request to end
+
+#ifdef KIT_HAVE_ALSA
+// ALSA reports problems on standard error, which would land in the middle of the screen.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+snd_pcm_t* OpenSoundCard() {
+  snd_lib_error_set_handler(QuietAlsa);
+  snd_pcm_t* pcm = nullptr;
+  // Opened without blocking, so that a busy device does not hold up the start.
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  if (snd_pcm_nonblock(pcm, 0) < 0 ||
+      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1, 50000) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  return pcm;
+}
+#endif
+
+}  // namespace
+
+ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card)
+    : signals_(signals), ring_bell_(std::move(ring_bell)), wave_(kSampleRate) {
+#ifdef KIT_HAVE_ALSA
+  if (use_sound_card) pcm_ = OpenSoundCard();
+#else
+  (void)use_sound_card;
+#endif
+}
+
+ToneSpeaker::~ToneSpeaker() { CloseSoundCard(); }
+
+void ToneSpeaker::CloseSoundCard() {
+#ifdef KIT_HAVE_ALSA
+  if (pcm_ != nullptr) snd_pcm_close(static_cast<snd_pcm_t*>(pcm_));
+#endif
+  pcm_ = nullptr;
+}
+
+void ToneSpeaker::ToneOn(int hz) {
+  // Without a sound card a tone is one ring of the bell; a tune of several tones rings once.
+  if (pcm_ == nullptr && !tone_on_ && ring_bell_) ring_bell_();
+  tone_on_ = true;
+  wave_.SetFrequency(hz);
+}
+
+void ToneSpeaker::ToneOff() {
+  if (!tone_on_) return;
+  tone_on_ = false;
+  wave_.SetFrequency(0);
+#ifdef KIT_HAVE_ALSA
+  if (pcm_ != nullptr) {
+    // What is queued still plays to its end, so the last note keeps its length; then the device is ready again.
+    auto* pcm = static_cast<snd_pcm_t*>(pcm_);
+    snd_pcm_drain(pcm);
+    snd_pcm_prepare(pcm);
+  }
+#endif
+}
+
+void ToneSpeaker::Pause(int ms) {
+  if (ms <= 0) return;
+  if (tone_on_ && pcm_ != nullptr) {
+    Play(ms);
+  } else {
+    signals_.Sleep(ms);
+  }
+}
+
+void ToneSpeaker::Play(int ms) {
+#ifdef KIT_HAVE_ALSA
+  auto* pcm = static_cast<snd_pcm_t*>(pcm_);
+  for (int done = 0; done < ms; done += kChunkMs) {
+    signals_.ThrowIfTerminated();
+    const int chunk_ms = std::min(kChunkMs, ms - done);
+    samples_.clear();
+    wave_.Fill(samples_, kSampleRate * chunk_ms / 1000);
+    size_t written = 0;
+    while (written < samples_.size()) {
+      // The write blocks while the device's buffer is full: the time passes as the samples play.
+      snd_pcm_sframes_t result = snd_pcm_writei(pcm, samples_.data() + written, samples_.size() - written);
+      if (result < 0) result = snd_pcm_recover(pcm, static_cast<int>(result), 1);
+      if (result < 0) {
+        // The device failed for good: the rest of the run sleeps instead.
+        CloseSoundCard();
+        signals_.Sleep(ms - done);
+        return;
+      }
+      written += static_cast<size_t>(result);
+    }
+  }
+#else
+  signals_.Sleep(ms);
+#endif
+}
+
+}  // namespace kit

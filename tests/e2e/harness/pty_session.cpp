@@ -1,0 +1,386 @@
+#include "harness/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "harness/spawn.h"
+
+namespace kit::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Duration Left(Clock::time_point deadline) {
+  return std::max(Duration{0}, std::chrono::duration_cast<Duration>(deadline - Clock::now()));
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+// libvterm's terminal, and the properties it reports that its screen does not keep for us.
+struct PtySession::Emulator {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  VTermState* state = nullptr;
+  int master = -1;  // where the terminal's own answers (cursor reports and the like) go back to
+  bool alt_screen = false;
+  bool cursor_visible = true;
+  VTermScreenCallbacks callbacks{};
+
+  Emulator(int columns, int rows, int master_fd) : master(master_fd) {
+    vt = vterm_new(rows, columns);
+    if (vt == nullptr) throw std::runtime_error("vterm_new failed");
+    vterm_set_utf8(vt, 1);
+    vterm_output_set_callback(vt, &Emulator::Answer, this);
+    screen = vterm_obtain_screen(vt);
+    state = vterm_obtain_state(vt);
+    callbacks.settermprop = &Emulator::SetProperty;
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+  }
+  ~Emulator() { vterm_free(vt); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  static void Answer(const char* bytes, size_t length, void* user) {
+    const int fd = static_cast<Emulator*>(user)->master;
+    while (length > 0) {
+      const ssize_t done = write(fd, bytes, length);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) return;
+      bytes += done;
+      length -= static_cast<size_t>(done);
+    }
+  }
+
+  static int SetProperty(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean != 0;
+    return 1;
+  }
+
+  int PcColor(const VTermColor& color, bool foreground) const {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color)) return kDefaultColor;
+    if (VTERM_COLOR_IS_INDEXED(&color)) return PcColorFromAnsi(color.indexed.idx);
+    for (int index = 0; index < 16; ++index) {
+      VTermColor entry;
+      vterm_state_get_palette_color(state, index, &entry);
+      vterm_state_convert_color_to_rgb(state, &entry);
+      if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
+        return PcColorFromAnsi(index);
+      }
+    }
+    return kOtherColor;
+  }
+
+  ScreenSnapshot Snapshot() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt, &rows, &columns);
+    ScreenSnapshot snapshot(columns, rows);
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        VTermScreenCell raw;
+        vterm_screen_get_cell(screen, VTermPos{row, column}, &raw);
+        Cell& cell = snapshot.At(column + 1, row + 1);
+        if (raw.chars[0] == static_cast<uint32_t>(-1)) {
+          cell.glyph.clear();
+        } else if (raw.chars[0] != 0) {
+          cell.glyph.clear();
+          for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) AppendUtf8(cell.glyph, raw.chars[i]);
+        }
+        cell.fore = PcColor(raw.fg, true);
+        cell.back = PcColor(raw.bg, false);
+        cell.bold = raw.attrs.bold != 0;
+        cell.reverse = raw.attrs.reverse != 0;
+        if (cell.reverse) std::swap(cell.fore, cell.back);
+      }
+    }
+    return snapshot;
+  }
+};
+
+PtySession::PtySession(const LaunchOptions& options) : keep_raw_(options.keep_raw_output) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // A UTF-8 terminal emulator's line settings: the kernel's defaults with IUTF8, as `stty iutf8` leaves them.
+  termios settings{};
+  tcgetattr(slave_, &settings);
+  settings.c_iflag |= IUTF8;
+  tcsetattr(slave_, TCSANOW, &settings);
+  tcgetattr(slave_, &settings_at_start_);
+
+  try {
+    emulator_ = std::make_unique<Emulator>(options.columns, options.rows, master_);
+    const int slave = slave_;
+    pid_ = detail::Spawn(options, [slave] {
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      dup2(slave, 2);
+    });
+  } catch (...) {
+    close(master_);
+    close(slave_);
+    throw;
+  }
+}
+
+PtySession::~PtySession() {
+  if (!exit_) detail::KillAndReap(pid_);
+  if (slave_ >= 0) close(slave_);
+  emulator_.reset();
+  close(master_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = write(master_, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && errno == EAGAIN) {
+      // The program is not reading and the terminal's input queue is full: let its output flow meanwhile.
+      Pump(Duration{10});
+      continue;
+    }
+    if (done <= 0) throw std::runtime_error(std::string("write to the terminal: ") + std::strerror(errno));
+    bytes.remove_prefix(static_cast<size_t>(done));
+  }
+}
+
+bool PtySession::Pump(Duration wait) {
+  bool any = false;
+  pollfd fd{master_, POLLIN, 0};
+  int ready = poll(&fd, 1, static_cast<int>(wait.count()));
+  // A bounded number of reads, so that a program that never stops writing cannot hold a wait past its limit.
+  for (int reads = 0; reads < 64 && ready > 0 && (fd.revents & POLLIN) != 0; ++reads) {
+    char buffer[65536];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    any = true;
+    bytes_received_ += static_cast<uint64_t>(got);
+    if (keep_raw_) raw_.append(buffer, static_cast<size_t>(got));
+    vterm_input_write(emulator_->vt, buffer, static_cast<size_t>(got));
+    ready = poll(&fd, 1, 0);
+  }
+  return any;
+}
+
+bool PtySession::Reap() {
+  if (exit_) return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  exit_ = DecodeWaitStatus(status);
+  termios settings{};
+  tcgetattr(slave_, &settings);
+  settings_at_exit_ = settings;
+  Drain(Duration{3000});
+  return true;
+}
+
+void PtySession::Drain(Duration timeout) {
+  // With our copy of the slave side closed, the master reports EIO once the last byte has been read.
+  close(slave_);
+  slave_ = -1;
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(Left(deadline).count())) <= 0) return;
+    char buffer[65536];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes_received_ += static_cast<uint64_t>(got);
+      if (keep_raw_) raw_.append(buffer, static_cast<size_t>(got));
+      vterm_input_write(emulator_->vt, buffer, static_cast<size_t>(got));
+    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+      return;
+    }
+  }
+}
+
+bool PtySession::Running() {
+  Pump(Duration{0});
+  return !Reap();
+}
+
+testing::AssertionResult PtySession::Failure(std::string_view what) {
+  return testing::AssertionFailure() << what << "\n" << Dump();
+}
+
+testing::AssertionResult PtySession::WaitUntil(const std::function<bool(const ScreenSnapshot&)>& done,
+                                               std::string_view what, Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    Pump(Duration{0});
+    const bool ended = Reap();
+    if (done(emulator_->Snapshot())) return testing::AssertionSuccess();
+    if (ended) return Failure("the program ended before " + std::string(what));
+    if (Clock::now() >= deadline) {
+      return Failure("timed out after " + std::to_string(timeout.count()) + " ms waiting for " + std::string(what));
+    }
+    Pump(std::min(Left(deadline), Duration{50}));
+  }
+}
+
+testing::AssertionResult PtySession::WaitForText(std::string_view utf8, Duration timeout) {
+  return WaitUntil([utf8](const ScreenSnapshot& screen) { return screen.Contains(utf8); },
+                   "\"" + std::string(utf8) + "\" to appear", timeout);
+}
+
+testing::AssertionResult PtySession::WaitForTextGone(std::string_view utf8, Duration timeout) {
+  return WaitUntil([utf8](const ScreenSnapshot& screen) { return !screen.Contains(utf8); },
+                   "\"" + std::string(utf8) + "\" to go away", timeout);
+}
+
+testing::AssertionResult PtySession::WaitForQuiet(Duration quiet, Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto last_output = Clock::now();
+  for (;;) {
+    const auto silent = Clock::now() - last_output;
+    if (silent >= quiet) return testing::AssertionSuccess();
+    if (Clock::now() >= deadline) {
+      return Failure("the program kept writing for " + std::to_string(timeout.count()) + " ms");
+    }
+    const auto wait = std::min(Left(deadline), std::chrono::duration_cast<Duration>(quiet - silent) + Duration{1});
+    if (Pump(wait)) last_output = Clock::now();
+    if (Reap()) return testing::AssertionSuccess();
+  }
+}
+
+testing::AssertionResult PtySession::WaitForExit(Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    Pump(Duration{0});
+    if (Reap()) return testing::AssertionSuccess();
+    if (Clock::now() >= deadline) {
+      return Failure("the program still runs after " + std::to_string(timeout.count()) + " ms");
+    }
+    Pump(std::min(Left(deadline), Duration{10}));
+  }
+}
+
+testing::AssertionResult PtySession::WaitForExitCode(int code, Duration timeout) {
+  testing::AssertionResult ended = WaitForExit(timeout);
+  if (!ended) return ended;
+  if (exit_->signaled || exit_->code != code) {
+    return Failure(exit_->Describe() + ", expected exit code " + std::to_string(code));
+  }
+  return testing::AssertionSuccess();
+}
+
+void PtySession::Resize(int columns, int rows) {
+  Pump(Duration{0});
+  vterm_set_size(emulator_->vt, rows, columns);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+ScreenSnapshot PtySession::Screen() {
+  Pump(Duration{0});
+  return emulator_->Snapshot();
+}
+
+Cell PtySession::CellAt(int column, int row) { return Screen().At(column, row); }
+
+std::string PtySession::RowText(int row) { return Screen().RowText(row); }
+
+bool PtySession::AltScreen() {
+  Pump(Duration{0});
+  return emulator_->alt_screen;
+}
+
+std::pair<int, int> PtySession::CursorPosition() {
+  Pump(Duration{0});
+  VTermPos position;
+  vterm_state_get_cursorpos(emulator_->state, &position);
+  return {position.col + 1, position.row + 1};
+}
+
+bool PtySession::CursorVisible() {
+  Pump(Duration{0});
+  return emulator_->cursor_visible;
+}
+
+std::string PtySession::Dump() {
+  const auto [column, row] = CursorPosition();
+  std::ostringstream out;
+  out << (AltScreen() ? "alternate" : "normal") << " " << Screen().Dump() << "cursor at (" << column << "," << row
+      << "), " << (CursorVisible() ? "shown" : "hidden") << "; program "
+      << (exit_ ? "ended, " + exit_->Describe() : std::string("running")) << "; " << bytes_received_
+      << " bytes received\n";
+  return out.str();
+}
+
+termios PtySession::CurrentSettings() {
+  if (settings_at_exit_) return *settings_at_exit_;
+  termios settings{};
+  tcgetattr(slave_, &settings);
+  return settings;
+}
+
+testing::AssertionResult PtySession::SettingsRestored() {
+  const std::string difference = DescribeSettingsDifference(settings_at_start_, CurrentSettings());
+  if (difference.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "terminal settings differ from those at start: " << difference;
+}
+
+std::string DescribeSettingsDifference(const termios& before, const termios& after) {
+  std::ostringstream out;
+  const auto flags = [&out](const char* name, tcflag_t a, tcflag_t b) {
+    if (a != b) out << name << " 0" << std::oct << a << " -> 0" << b << std::dec << " (bits 0" << std::oct << (a ^ b)
+                    << std::dec << " changed); ";
+  };
+  flags("c_iflag", before.c_iflag, after.c_iflag);
+  flags("c_oflag", before.c_oflag, after.c_oflag);
+  flags("c_cflag", before.c_cflag, after.c_cflag);
+  flags("c_lflag", before.c_lflag, after.c_lflag);
+  for (int i = 0; i < NCCS; ++i) {
+    if (before.c_cc[i] != after.c_cc[i]) {
+      out << "c_cc[" << i << "] " << int{before.c_cc[i]} << " -> " << int{after.c_cc[i]} << "; ";
+    }
+  }
+  if (cfgetispeed(&before) != cfgetispeed(&after) || cfgetospeed(&before) != cfgetospeed(&after)) {
+    out << "speed changed; ";
+  }
+  return out.str();
+}
+
+}  // namespace kit::e2e

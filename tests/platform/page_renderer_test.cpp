@@ -1,0 +1,130 @@
+#include "platform/page_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/display.h"
+
+namespace kit {
+namespace {
+
+using Page = std::vector<uint8_t>;
+
+Page BlankPage(uint8_t attribute = 0x07) {
+  Page page(kScreenBytes);
+  for (int i = 0; i < kScreenBytes; i += 2) {
+    page[i] = ' ';
+    page[i + 1] = attribute;
+  }
+  return page;
+}
+
+void Put(Page& page, int column, int row, uint8_t ch, uint8_t attribute) {
+  page[((row - 1) * 80 + column - 1) * 2] = ch;
+  page[((row - 1) * 80 + column - 1) * 2 + 1] = attribute;
+}
+
+// Readable codes: moves as "@row,col", attributes as "{attr}".
+TerminalCodes MarkerCodes() {
+  TerminalCodes codes = TerminalCodes::Ansi();
+  codes.move_to = [](int row, int column) { return "@" + std::to_string(row) + "," + std::to_string(column); };
+  for (int color = 0; color < 16; ++color) codes.foreground[color] = "{f" + std::to_string(color) + "}";
+  for (int color = 0; color < 8; ++color) codes.background[color] = "{b" + std::to_string(color) + "}";
+  codes.reset_attributes = "{0}";
+  return codes;
+}
+
+TEST(ChangedRunsTest, FindsRunsOfChangedCells) {
+  const Page before = BlankPage();
+  Page after = before;
+  EXPECT_TRUE(ChangedRuns(before.data(), after.data()).empty());
+
+  Put(after, 1, 1, 'a', 0x07);        // character only
+  Put(after, 2, 1, ' ', 0x17);        // attribute only
+  Put(after, 5, 1, 'b', 0x07);
+  Put(after, 80, 3, 'c', 0x07);       // last column
+  Put(after, 1, 25, 'd', 0x07);       // last row
+  for (int column = 10; column <= 20; ++column) Put(after, column, 12, '=', 0x1F);
+  const std::vector<CellRun> expected = {{1, 1, 2}, {1, 5, 5}, {3, 80, 80}, {12, 10, 20}, {25, 1, 1}};
+  EXPECT_EQ(ChangedRuns(before.data(), after.data()), expected);
+}
+
+TEST(ChangedRunsTest, WholePageWhenEverythingChanged) {
+  const Page before = BlankPage(0x07);
+  const Page after = BlankPage(0x17);
+  EXPECT_EQ(ChangedRuns(before.data(), after.data()), AllRuns());
+  EXPECT_EQ(AllRuns().size(), 25u);
+}
+
+TEST(PageRendererTest, WritesOnlyTheRunsAtTheCentredPlace) {
+  const TerminalCodes codes = MarkerCodes();
+  Page page = BlankPage();
+  Put(page, 3, 2, 0xC9, 0x1F);
+  Put(page, 4, 2, 0xCD, 0x1F);
+  Put(page, 7, 2, 'x', 0x1F);
+  PageRenderer renderer;
+  std::string out;
+  renderer.Draw(out, codes, page.data(), {{2, 3, 4}, {2, 7, 7}}, 7, 10);
+  // The attribute is set once: the second run has the same one.
+  EXPECT_EQ(out, "@8,12{f15}{b4}╔═@8,16x");
+
+  out.clear();
+  renderer.Draw(out, codes, page.data(), {{2, 7, 7}}, 0, 0);
+  EXPECT_EQ(out, "@1,6x") << "the attribute in force is remembered between updates";
+  renderer.Forget();
+  out.clear();
+  renderer.Draw(out, codes, page.data(), {{2, 7, 7}}, 0, 0);
+  EXPECT_EQ(out, "@1,6{f15}{b4}x");
+}
+
+TEST(PageRendererTest, ControlCodesShowAsGlyphsNeverAsControls) {
+  const TerminalCodes codes = MarkerCodes();
+  Page page = BlankPage();
+  const uint8_t kControls[] = {0x00, 0x07, 0x08, 0x0A, 0x0D, 0x1B, 0x7F, 0x18, 0x9B};
+  for (int i = 0; i < 9; ++i) Put(page, i + 1, 1, kControls[i], 0x07);
+  PageRenderer renderer;
+  std::string out;
+  renderer.Draw(out, codes, page.data(), {{1, 1, 9}}, 0, 0);
+  EXPECT_EQ(out, "@0,0{f7}{b0} •◘◙♪←⌂↑Ы");
+  for (unsigned char c : out) EXPECT_TRUE(c >= 0x20) << "control byte " << int(c);
+}
+
+TEST(SizeNoticeTest, NamesTheSizeNeededAndTheSizeNow) {
+  const std::vector<std::string> lines = SizeNoticeLines(60, 20);
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("80×25"), std::string::npos) << all;
+  EXPECT_NE(all.find("60×20"), std::string::npos) << all;
+}
+
+TEST(SizeNoticeTest, CentredAndCutToATinyTerminal) {
+  const TerminalCodes codes = MarkerCodes();
+  std::string out;
+  AppendSizeNotice(out, codes, 60, 20);
+  EXPECT_EQ(out.find("@8,"), 0u) << out;  // three lines in the middle of 20 rows
+  EXPECT_NE(out.find("@9,"), std::string::npos);
+  EXPECT_NE(out.find("@10,"), std::string::npos);
+
+  out.clear();
+  AppendSizeNotice(out, codes, 5, 1);
+  EXPECT_EQ(out, "@0,0Окно ");
+}
+
+TEST(NormalScreenTextTest, PrintsRowsInColoursWithTrailingBlanksTrimmed) {
+  const TerminalCodes codes = MarkerCodes();
+  Page page = BlankPage();
+  Put(page, 1, 1, 0xDB, 0x0F);
+  Put(page, 2, 1, 0xDB, 0x01);
+  Put(page, 1, 3, 'V', 0x0F);
+  Put(page, 3, 3, ' ', 0x40);  // a blank on red is seen: it stays
+  Put(page, 1, 4, 'Z', 0x07);  // below the rows asked for
+  EXPECT_EQ(NormalScreenText(codes, page.data(), 3),
+            "{f15}{b0}█{f4}{b0}█{0}\r\n"
+            "\r\n"
+            "{f15}{b0}V{f7}{b0} {f0}{b1} {0}\r\n");
+  EXPECT_EQ(NormalScreenText(codes, page.data(), 0), "");
+}
+
+}  // namespace
+}  // namespace kit

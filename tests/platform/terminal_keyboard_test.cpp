@@ -1,0 +1,126 @@
+#include "platform/terminal_keyboard.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "platform/program_exit.h"
+#include "platform/tone_speaker.h"
+
+namespace kit {
+namespace {
+
+// The keyboard reads a pipe here: poll and read behave as on a terminal.
+class KeyboardFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+  void TearDown() override {
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  void Type(const std::string& bytes) { ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void CloseTerminal() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  int ReadEnd() const { return fds_[0]; }
+
+  SignalWatch signals_;
+  int fds_[2] = {-1, -1};
+};
+
+// Raises `signal_number` from another thread once the test is blocked (or about to be) in its wait.
+std::thread RaiseSoon(int signal_number) {
+  return std::thread([signal_number] {
+    usleep(50000);
+    raise(signal_number);
+  });
+}
+
+TEST_F(KeyboardFixture, DeliversDecodedKeysOneByteAtATime) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  Type("\x1b[Ax\xd0\xb4\r");
+  const uint8_t expected[] = {0, 72, 'x', 0xA4, 13};
+  for (uint8_t key : expected) EXPECT_EQ(keyboard.ReadKeyByte(), key);
+}
+
+TEST_F(KeyboardFixture, LoneEscapeComesAfterTheWait) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  Type("\x1b");
+  EXPECT_EQ(keyboard.ReadKeyByte(), 27);
+  Type("\x1bx");
+  EXPECT_EQ(keyboard.ReadKeyByte(), 0);
+  EXPECT_EQ(keyboard.ReadKeyByte(), 45);
+}
+
+TEST_F(KeyboardFixture, ClosedTerminalEndsTheProgram) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  Type("a");
+  CloseTerminal();
+  EXPECT_EQ(keyboard.ReadKeyByte(), 'a');
+  try {
+    keyboard.ReadKeyByte();
+    FAIL() << "no end";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, kErrorConsole);
+  }
+}
+
+TEST_F(KeyboardFixture, TerminationSignalsEndTheWait) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SignalWatch signals;  // fresh flags for each signal
+    TerminalKeyboard keyboard(ReadEnd(), signals, {});
+    std::thread raiser = RaiseSoon(signal_number);
+    try {
+      keyboard.ReadKeyByte();
+      ADD_FAILURE() << "no end on signal " << signal_number;
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 128 + signal_number);
+    }
+    raiser.join();
+  }
+}
+
+TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
+  int redraws = 0;
+  bool held = true;
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {[&] { ++redraws; held = false; }, [&] { return held; }});
+  Type("\x1b[Aq");  // typed while the notice stands: dropped whole
+  std::thread raiser = RaiseSoon(SIGWINCH);
+  std::thread typist([this] {
+    usleep(150000);
+    Type("w");
+  });
+  EXPECT_EQ(keyboard.ReadKeyByte(), 'w');
+  EXPECT_EQ(redraws, 1);
+  raiser.join();
+  typist.join();
+}
+
+TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
+  int rings = 0;
+  ToneSpeaker speaker(signals_, [&] { ++rings; }, false);
+  speaker.Pause(5);
+  speaker.ToneOn(200);
+  speaker.ToneOn(300);  // a tune rings once
+  speaker.Pause(5);
+  speaker.ToneOff();
+  speaker.ToneOn(400);
+  speaker.ToneOff();
+  EXPECT_EQ(rings, 2);
+
+  std::thread raiser = RaiseSoon(SIGTERM);
+  try {
+    speaker.Pause(60000);
+    ADD_FAILURE() << "the pause was not cut short";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 128 + SIGTERM);
+  }
+  raiser.join();
+}
+
+}  // namespace
+}  // namespace kit
