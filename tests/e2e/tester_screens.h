@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "built_programs.h"
 #include "harness/keys.h"

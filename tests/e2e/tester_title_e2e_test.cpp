@@ -1,5 +1,7 @@
 // tester's title screen, its exit dialog and its end, on a real terminal.
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -229,6 +231,21 @@ TEST(TesterStart, ASmallerTerminalShowsANoticeUntilItIsResized) {
   tester->Send("l");
   ASSERT_TRUE(tester->WaitForExitCode(0));
   EXPECT_TRUE(tester->SettingsRestored());
+}
+
+TEST(TesterStart, TerminationSignalsGiveTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDir dir;
+    auto tester = StartTester(dir);
+    ScreenSnapshot title;
+    ASSERT_TRUE(WaitForTitleScreen(*tester, title));
+    ASSERT_EQ(kill(tester->pid(), signal_number), 0);
+    ASSERT_TRUE(tester->WaitForExit());
+    EXPECT_FALSE(tester->AltScreen());
+    EXPECT_TRUE(tester->CursorVisible());
+    EXPECT_TRUE(tester->SettingsRestored());
+  }
 }
 
 }  // namespace

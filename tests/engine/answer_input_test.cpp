@@ -134,7 +134,7 @@ TEST(Help, ShowsAndPutsTheQuestionBack) {
   EXPECT_EQ(help.Attr(16, 4), 0x30);
   EXPECT_EQ(help.Row(25), " Для продолжения нажмите на любую клавишу");
   EXPECT_EQ(help.Attr(60, 25), 0x70);
-  EXPECT_EQ(f.machine.display.shown, before.cells) << "the screen comes back as it was, highlight on option 2";
+  EXPECT_EQ(testing::ScreenDifference(f.machine.display.shown, before.cells), "") << "the screen comes back as it was, highlight on option 2";
 }
 
 TEST(Help, TypedQuestionKeepsTheAnswerAndTheCursor) {
@@ -176,7 +176,7 @@ TEST(Confirmations, InsideAQuestion) {
       EXPECT_EQ(f.FileBytes("rezult.txt"), "<none>") << c.name << ": nothing is scored or written";
     } else {
       // Back on the same question, highlight kept, the screen as before the dialog.
-      EXPECT_EQ(f.machine.display.shown, f.Before(2).cells) << c.name;
+      EXPECT_EQ(testing::ScreenDifference(f.machine.display.shown, f.Before(2).cells), "") << c.name;
       EXPECT_FALSE(f.machine.display.cursor.visible) << c.name;
     }
   }
@@ -186,7 +186,7 @@ TEST(Confirmations, DeclinedInATypedQuestionKeepsTheField) {
   RunFixture f;
   f.UseTest(testing::ExampleTestLines());
   ASSERT_FALSE(f.Run(Keys().Enter().Text("ab").AltN().Esc()));
-  EXPECT_EQ(f.machine.display.shown, f.Before(3).cells);
+  EXPECT_EQ(testing::ScreenDifference(f.machine.display.shown, f.Before(3).cells), "");
   EXPECT_TRUE(f.machine.display.cursor.visible);
   EXPECT_EQ(f.machine.display.cursor.column, 31);
 }

@@ -29,19 +29,18 @@ TEST(FindCommentBlock, TheBlockWhoseRangeHoldsTheScore) {
 }
 
 // A reader over code page 866 lines ended by CR LF.
-TestFileReader Over(const std::vector<std::string>& utf8_lines) {
+void Over(TestFileReader& reader, const std::vector<std::string>& utf8_lines) {
   std::string bytes;
   for (const std::string& line : utf8_lines) bytes += Cp(line) + "\r\n";
-  TestFileReader reader;
   reader.OpenText(bytes);
-  return reader;
 }
 
 TEST(BuildCommentLines, FileLinesRunTogetherAndBreakAt65Columns) {
   const std::string word = "abcdefghi ";  // 10 columns
   std::string six_words;
   for (int i = 0; i < 6; ++i) six_words += word;
-  auto reader = Over({"skipped", "Отлично!", "", six_words + "abcd", "tail", "not in the block"});
+  TestFileReader reader;
+  Over(reader, {"skipped", "Отлично!", "", six_words + "abcd", "tail", "not in the block"});
   const std::vector<std::string> lines = BuildCommentLines(reader, 2, 5);
   // "Отлично!" and its joining blank take 9 columns, the empty line one more; the sixth word would end at 70.
   ASSERT_EQ(lines.size(), 2u);
@@ -50,7 +49,8 @@ TEST(BuildCommentLines, FileLinesRunTogetherAndBreakAt65Columns) {
 }
 
 TEST(BuildCommentLines, EmptyRangeGivesOneEmptyLine) {
-  auto reader = Over({"^5", "-"});
+  TestFileReader reader;
+  Over(reader, {"^5", "-"});
   EXPECT_EQ(BuildCommentLines(reader, 2, 1), std::vector<std::string>{""});
 }
 
@@ -58,7 +58,8 @@ TEST(BuildCommentLines, CutAtAHundredLines) {
   std::vector<std::string> file;
   for (int i = 0; i < 150; ++i) file.push_back(std::string(19, 'x') + " " + std::string(19, 'y') + " " +
                                                std::string(19, 'z'));
-  auto reader = Over(file);
+  TestFileReader reader;
+  Over(reader, file);
   const std::vector<std::string> lines = BuildCommentLines(reader, 1, 150);
   ASSERT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines[99].substr(0, 19), std::string(19, 'x'));

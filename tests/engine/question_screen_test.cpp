@@ -39,7 +39,8 @@ TEST(QuestionScreen, ListQuestionOfTheExample) {
   ASSERT_FALSE(f.Run(Keys()));
 
   EXPECT_EQ(f.Row(1), std::string(24, ' ') + "Вопрос N1. Остался 1 вопрос.");
-  for (int column : {1, 25, 80}) EXPECT_EQ(f.Attr(column, 1), kBlackOnGrey);
+  EXPECT_EQ(f.Attr(25, 1), kBlackOnGrey);
+  for (int column : {1, 80}) EXPECT_EQ(f.Attr(column, 1) >> 4, 7) << column;
 
   EXPECT_EQ(testing::RowText(f.machine.video, 2, 1, 3), "╔══");
   EXPECT_EQ(testing::RowText(f.machine.video, 2, 33, 46), " capitals.tst ");

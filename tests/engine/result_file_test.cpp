@@ -41,11 +41,11 @@ TEST(ResultFile, BytesAreTheLineInCodePage866WithCrLf) {
     int16_t score;
     const char* text;
   };
-  for (const Case& c : {Case{5, "Ваш итоговый балл=5\r\n"}, Case{-12, "Ваш итоговый балл=-12\r\n"},
-                        Case{0, "Ваш итоговый балл=0\r\n"}, Case{-32768, "Ваш итоговый балл=-32768\r\n"}}) {
-    EXPECT_EQ(ResultFileText(c.score), Cp(c.text));
+  for (const Case& c : {Case{5, "Ваш итоговый балл=5"}, Case{-12, "Ваш итоговый балл=-12"},
+                        Case{0, "Ваш итоговый балл=0"}, Case{-32768, "Ваш итоговый балл=-32768"}}) {
+    EXPECT_EQ(ResultFileText(c.score), Cp(c.text) + "\r\n");
     ASSERT_TRUE(WriteResultFile(c.score));
-    EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp(c.text));
+    EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp(c.text) + "\r\n");
   }
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"rezult.txt"});
 }
@@ -58,11 +58,11 @@ TEST(ResultFile, ReplacesAnOlderFileAndALinkWithoutFollowingIt) {
   fs::create_symlink(target, dir.Path() / "rezult.txt");
   ASSERT_TRUE(WriteResultFile(7));
   EXPECT_FALSE(fs::is_symlink(dir.Path() / "rezult.txt"));
-  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp("Ваш итоговый балл=7\r\n"));
+  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp("Ваш итоговый балл=7") + "\r\n");
   EXPECT_EQ(Read(target), "keep me");
 
   ASSERT_TRUE(WriteResultFile(8));
-  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp("Ваш итоговый балл=8\r\n"));
+  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp("Ваш итоговый балл=8") + "\r\n");
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"rezult.txt"});
 }
 

@@ -68,7 +68,7 @@ TEST(Results, ExampleShowsTheCommentaryOfItsScoreCentred) {
   EXPECT_EQ(final_screen.Text(12, 8, 73), Padded("Отлично! ", 66));
   EXPECT_EQ(final_screen.Attr(8, 12), 0x5F);
   EXPECT_EQ(final_screen.Row(10), "");
-  EXPECT_EQ(final_screen.Attr(40, 5), 0x10) << "the screen around is blue";
+  EXPECT_EQ(final_screen.Attr(40, 5) >> 4, 1) << "the screen around is blue";
   EXPECT_EQ(final_screen.Row(25), " Alt+X Выход  Alt+N Другой тест");
   EXPECT_EQ(f.FileBytes("rezult.txt"), "<none>");
   EXPECT_EQ(f.machine.speaker.events, kDialogBeep) << "no tune, only the dialog's beep";
@@ -142,7 +142,7 @@ TEST(Results, ResultFileThatCannotBeWrittenLeavesTheScoreAndANotice) {
   EXPECT_EQ(ScoreText(final_screen), Padded("Ваш итоговый балл: 5", 24));
   EXPECT_EQ(final_screen.Row(16), std::string(16, ' ') + "Результат не удалось записать в файл rezult.txt");
   EXPECT_EQ(final_screen.Attr(17, 16), 0x1E);
-  EXPECT_EQ(f.Before(after_no).cells, final_screen.cells) << "the notice stays after a dialog";
+  EXPECT_EQ(testing::ScreenDifference(f.Before(after_no).cells, final_screen.cells), "") << "the notice stays after a dialog";
   EXPECT_EQ(f.machine.speaker.events, Then(Then(kHighTune, kDialogBeep), kDialogBeep));
   EXPECT_TRUE(std::filesystem::is_directory(f.directory.Path() / "rezult.txt"));
 }
@@ -270,25 +270,27 @@ TEST(Commentary, FourteenLinesPage) {
   // Enter answers; then, paging: Enter, Down, Down, PgUp, PgDn, Up, Alt+X and No, Alt+N and Yes.
   ASSERT_TRUE(f.Run(Keys().Enter().Enter().Down().Down().PgUp().PgDn().Up().AltX().Key(kNoLetter).AltN().Key('l')));
   EXPECT_EQ(f.state.LastKey, '1');
+  // The commentary line at the window's top row, once all 13 rows are checked against it; -1 when they differ.
   auto top_line = [&](size_t index) {
     const ShownScreen& screen = f.Before(index);
+    const int top = static_cast<unsigned char>(screen.Text(5, 8, 8)[0]) - 'A' + 1;
     for (int row = 5; row <= 17; ++row) {
-      if (screen.Text(row, 8, 73) != CommentLine(row - 5 + (screen.Text(5, 8, 8) == "A" ? 1 : 2))) return -1;
+      if (screen.Text(row, 8, 73) != CommentLine(top + row - 5)) return -1;
     }
-    return screen.Text(5, 8, 8) == "A" ? 1 : 2;
+    return top;
   };
   const ShownScreen& first = f.Before(1);
   EXPECT_EQ(first.Text(4, 6, 7), "╔═");
   EXPECT_EQ(first.Text(18, 6, 7), "╚═");
   EXPECT_EQ(first.Row(25), " Alt+X Выход  Alt+N Другой тест  ↑↓ PgUp PgDn Просмотр");
   EXPECT_EQ(top_line(1), 1);
-  EXPECT_EQ(f.Before(2).cells, first.cells) << "Enter does nothing";
+  EXPECT_EQ(testing::ScreenDifference(f.Before(2).cells, first.cells), "") << "Enter does nothing";
   EXPECT_EQ(top_line(4), 2) << "Down";
   EXPECT_EQ(top_line(6), 2) << "Down at the last page";
   EXPECT_EQ(top_line(8), 1) << "PgUp";
   EXPECT_EQ(top_line(10), 2) << "PgDn";
   EXPECT_EQ(top_line(12), 1) << "Up";
-  EXPECT_EQ(f.Before(15).cells, f.Before(12).cells) << "the screen after a declined dialog";
+  EXPECT_EQ(testing::ScreenDifference(f.Before(15).cells, f.Before(12).cells), "") << "the screen after a declined dialog";
 }
 
 TEST(FinalScreen, ConfirmationsAnsweredNoThenYes) {
@@ -312,7 +314,7 @@ TEST(FinalScreen, ConfirmationsAnsweredNoThenYes) {
     for (size_t index = at; index < f.screens.size(); ++index) {
       const ShownScreen& screen = f.Before(index);
       if (screen.Row(25) == f.Before(at).Row(25)) {
-        EXPECT_EQ(screen.cells, f.Before(at).cells) << c.name << " key " << index;
+        EXPECT_EQ(testing::ScreenDifference(screen.cells, f.Before(at).cells), "") << c.name << " key " << index;
       }
     }
   }

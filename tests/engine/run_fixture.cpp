@@ -30,6 +30,20 @@ RunFixture::RunFixture() : state(machine.console), inside(directory.Path()) {
   };
 }
 
+std::string ScreenDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  std::string out;
+  for (size_t i = 0; i + 1 < a.size(); i += 2) {
+    // The foreground of a blank does not show.
+    const bool blank = a[i] == ' ' && b[i] == ' ';
+    if (a[i] == b[i] && (a[i + 1] == b[i + 1] || (blank && (a[i + 1] & 0x70) == (b[i + 1] & 0x70)))) continue;
+    const size_t cell = i / 2;
+    out += std::to_string(cell % 80 + 1) + "," + std::to_string(cell / 80 + 1) + ": " + std::to_string(a[i]) + "/" +
+           std::to_string(a[i + 1]) + " vs " + std::to_string(b[i]) + "/" + std::to_string(b[i + 1]) + "\n";
+  }
+  return out;
+}
+
 std::string ShownScreen::Text(int row, int first, int last) const {
   std::string text;
   for (int column = first; column <= last; ++column) {

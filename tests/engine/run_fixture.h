@@ -31,6 +31,10 @@ struct ShownScreen {
   uint8_t Attr(int column, int row) const { return cells[static_cast<size_t>(((row - 1) * 80 + column - 1) * 2 + 1)]; }
 };
 
+/// The cells where two screens look different, as "column,row: char/attr vs char/attr" lines; empty when they
+/// look the same (the foreground of a blank is not compared).
+std::string ScreenDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
 /// One machine, one working directory, one chosen test file.
 class RunFixture {
  public:

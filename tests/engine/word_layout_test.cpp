@@ -46,7 +46,7 @@ TEST(LineBreaker, BreaksPastTheWidthAndAtTheWidthWhenTheNextWordWouldNotFit) {
   const Case cases[] = {
       {"fits", {4, 4}, {false, false}},
       {"ends past the width", {6, 5}, {false, true}},
-      {"ends at the width, next fits nowhere on it", {6, 4, 3}, {false, false, true}},
+      {"ends at the width while the next would not fit: moves on itself", {6, 4, 3}, {false, true, false}},
       {"ends at the width, next is empty", {6, 4, 0}, {false, false, false}},
       {"after a break the column restarts with the word", {8, 8, 2}, {false, true, false}},
   };

@@ -244,7 +244,10 @@ TEST(TerminalDisplayTest, ExitScreenIsPrintedOnTheNormalScreen) {
   Put(page, 1, 2, 'V');
   Put(page, 1, 3, 'x');
   display.PrintOnNormalScreen(page.data(), {1, 3, true});
-  EXPECT_EQ(pty.Take(), "\x1b[m\x1b[H\x1b[2J\x1b[37m\x1b[40m█\x1b[m\r\n\x1b[37m\x1b[40mV\x1b[m\r\n\x1b[m");
+  // The normal screen has the terminal's own output processing back, which adds a CR before each LF.
+  std::string printed = pty.Take();
+  for (size_t pos; (pos = printed.find("\r\r\n")) != std::string::npos;) printed.erase(pos, 1);
+  EXPECT_EQ(printed, "\x1b[m\x1b[H\x1b[2J\x1b[37m\x1b[40m█\x1b[m\r\n\x1b[37m\x1b[40mV\x1b[m\r\n\x1b[m");
 }
 
 TEST(TerminalDisplayTest, FailedWriteEndsTheProgram) {

@@ -1,21 +1,17 @@
 #include "harness/launch.h"
 
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-
-#include "harness/spawn.h"
-
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "harness/spawn.h"
 
 namespace kit::e2e {
 

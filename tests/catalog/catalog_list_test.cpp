@@ -1,0 +1,121 @@
+#include "catalog/catalog_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/frame.h"
+#include "support/fake_devices.h"
+
+namespace kit {
+namespace {
+
+using testing::Cp;
+using testing::RowText;
+
+TEST(CatalogListTest, CountLineForms) {
+  struct Case {
+    int count;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {1, "Найден 1 тест."},     {21, "Найден 21 тест."},    {41, "Найден 41 тест."},
+      {2, "Найдено 2 теста."},   {3, "Найдено 3 теста."},    {24, "Найдено 24 теста."},
+      {44, "Найдено 44 теста."}, {5, "Найдено 5 тестов."},   {11, "Найдено 11 тестов."},
+      {12, "Найдено 12 тестов."}, {20, "Найдено 20 тестов."}, {25, "Найдено 25 тестов."},
+      {30, "Найдено 30 тестов."}, {50, "Найдено 50 тестов."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountLineText(c.count), Cp(c.text)) << c.count;
+}
+
+// The list drawn as the catalog draws it: inside the list frame, from its (1, 1).
+struct ListScreen {
+  explicit ListScreen(const std::vector<std::string>& utf8_comments, int highlighted = 1) {
+    DrawFrame(machine.console, 1, 2, 80, 24, 15, 1, 1, 0, "");
+    std::vector<std::string> comments;
+    for (const auto& comment : utf8_comments) comments.push_back(Cp(comment));
+    DrawCatalogList(machine.console, comments, highlighted);
+  }
+  // The list area's row `row` (1..21) as UTF-8, columns 1..78 of the list.
+  std::string Row(int row) const { return RowText(machine.video, row + 2, 2, 79); }
+  testing::TestMachine machine;
+};
+
+std::string Padded(std::string_view utf8_text, size_t cells) {
+  std::string text(utf8_text);
+  size_t length = 0;
+  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+  text.append(cells - length, ' ');
+  return text;
+}
+
+TEST(CatalogListTest, WordsMoveDownRatherThanEndAtColumn77WhenMoreFollow) {
+  // " 1. " and seven words of ten: 74 columns; "ab " would end at 77.
+  std::string words;
+  for (int i = 0; i < 7; ++i) words += "абвгдежзи ";
+  struct Case {
+    const char* name;
+    std::string comment;
+    std::string row1, row2;
+  };
+  const std::vector<Case> cases = {
+      {"a word follows: it moves down", words + "ab next", " 1. " + words, "ab next"},
+      {"the last word stays and ends at 77", words + "abc", " 1. " + words + "abc", ""},
+      {"a closing blank is no word", words + "ab ", " 1. " + words + "ab ", ""},
+      {"past 77 moves down", words + "abcd", " 1. " + words, "abcd"},
+  };
+  for (const auto& c : cases) {
+    ListScreen screen({c.comment});
+    EXPECT_EQ(screen.Row(1), Padded(c.row1, 78)) << c.name;
+    EXPECT_EQ(screen.Row(2), Padded(c.row2, 78)) << c.name;
+  }
+}
+
+TEST(CatalogListTest, LongWordsAreCutAndExcessWordsDropped) {
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += "w ";
+  // 44 words fill cells 2..45: 36 on the first line (76 columns), 8 on the next.
+  std::string first_line, second_line;
+  for (int i = 0; i < 36; ++i) first_line += "w ";
+  for (int i = 0; i < 8; ++i) second_line += "w ";
+  struct Case {
+    const char* name;
+    std::string comment;
+    std::string row1, row2;
+  };
+  const std::vector<Case> cases = {
+      {"25 letters keep 20, the next word runs on", "абвгдежзийклмнопрстуфхцчш next", " 1. абвгдежзийклмнопрстуnext"},
+      {"no blanks, 30 letters", std::string(30, 'x'), " 1. " + std::string(20, 'x')},
+      {"more than 45 cells", many, " 1. " + first_line, second_line},
+      {"empty comment", "", " 1. "},
+      {"two blanks make a cell of one blank", "a  b", " 1. a  b"},
+  };
+  for (const auto& c : cases) {
+    ListScreen screen({c.comment});
+    EXPECT_EQ(screen.Row(1), Padded(c.row1, 78)) << c.name;
+    EXPECT_EQ(screen.Row(2), Padded(c.row2, 78)) << c.name;
+    EXPECT_EQ(screen.Row(3), Padded("", 78)) << c.name;
+  }
+}
+
+TEST(CatalogListTest, HighlightColoursOnlyTheEntrysCharacters) {
+  ListScreen screen({"Первый тест", "Второй"}, 2);
+  const auto& video = screen.machine.video;
+  EXPECT_EQ(screen.Row(1), Padded(" 1. Первый тест", 78));
+  EXPECT_EQ(screen.Row(2), Padded(" 2. Второй", 78));
+  for (int column = 2; column <= 16; ++column) EXPECT_EQ(video.Attr(0, column, 3), 0x1F) << column;
+  for (int column = 2; column <= 11; ++column) EXPECT_EQ(video.Attr(0, column, 4), 0x2F) << column;
+  EXPECT_EQ(video.Attr(0, 12, 4), 0x1F);
+}
+
+TEST(CatalogListTest, NumbersFromTenTakeFiveColumns) {
+  std::vector<std::string> comments(12, "тест");
+  ListScreen screen(comments, 12);
+  EXPECT_EQ(screen.Row(9), Padded(" 9. тест", 78));
+  EXPECT_EQ(screen.Row(10), Padded(" 10. тест", 78));
+  EXPECT_EQ(screen.machine.video.Attr(0, 10, 14), 0x2F);
+}
+
+}  // namespace
+}  // namespace kit
