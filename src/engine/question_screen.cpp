@@ -54,18 +54,26 @@ void WriteOption(RunState& run, const std::vector<std::string>& slots, bool high
 }  // namespace
 
 std::string QuestionHeader(int q, int remaining) {
-  std::string header(std::string("Вопрос N"_cp) + std::to_string(q) + ". ");
-  const std::string count = std::to_string(remaining);
+  // The three forms a count takes after a number in Russian: 1, 21, 111 — 2 to 4, 22 — the rest and 5 to 20.
+  constexpr std::string_view kQuestion = "Вопрос N"_cp;
+  constexpr std::string_view kLeftOne = "Остался "_cp;
+  constexpr std::string_view kLeftMany = "Осталось "_cp;
+  constexpr std::string_view kOne = " вопрос."_cp;
+  constexpr std::string_view kFew = " вопроса."_cp;
+  constexpr std::string_view kMany = " вопросов."_cp;
   const int last_digit = remaining % 10;
-  if (remaining >= 5 && remaining <= 20) {
-    header += std::string("Осталось "_cp) + count + std::string(" вопросов."_cp);
-  } else if (last_digit == 1) {
-    header += std::string("Остался "_cp) + count + std::string(" вопрос."_cp);
-  } else if (last_digit >= 2 && last_digit <= 4) {
-    header += std::string("Осталось "_cp) + count + std::string(" вопроса."_cp);
-  } else {
-    header += std::string("Осталось "_cp) + count + std::string(" вопросов."_cp);
-  }
+  const bool teens = remaining >= 5 && remaining <= 20;
+  const std::string_view left = !teens && last_digit == 1 ? kLeftOne : kLeftMany;
+  const std::string_view noun = teens                                    ? kMany
+                                : last_digit == 1                        ? kOne
+                                : last_digit >= 2 && last_digit <= 4     ? kFew
+                                                                         : kMany;
+  std::string header(kQuestion);
+  header += std::to_string(q);
+  header += ". ";
+  header += left;
+  header += std::to_string(remaining);
+  header += noun;
   return header;
 }
 

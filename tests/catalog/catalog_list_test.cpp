@@ -85,11 +85,11 @@ TEST(CatalogListTest, LongWordsAreCutAndExcessWordsDropped) {
     std::string row1, row2;
   };
   const std::vector<Case> cases = {
-      {"25 letters keep 20, the next word runs on", "абвгдежзийклмнопрстуфхцчш next", " 1. абвгдежзийклмнопрстуnext"},
-      {"no blanks, 30 letters", std::string(30, 'x'), " 1. " + std::string(20, 'x')},
+      {"25 letters keep 20, the next word runs on", "абвгдежзийклмнопрстуфхцчш next", " 1. абвгдежзийклмнопрстуnext", ""},
+      {"no blanks, 30 letters", std::string(30, 'x'), " 1. " + std::string(20, 'x'), ""},
       {"more than 45 cells", many, " 1. " + first_line, second_line},
-      {"empty comment", "", " 1. "},
-      {"two blanks make a cell of one blank", "a  b", " 1. a  b"},
+      {"empty comment", "", " 1. ", ""},
+      {"two blanks make a cell of one blank", "a  b", " 1. a  b", ""},
   };
   for (const auto& c : cases) {
     ListScreen screen({c.comment});

@@ -1,0 +1,19 @@
+#pragma once
+// What the kernel counts for a running process: CPU time, peak memory, bytes read.
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+namespace kit::bench {
+
+/// User plus system CPU time of `pid` in clock ticks (/proc/PID/stat, fields 14 and 15); -1 when unreadable.
+long CpuTicks(pid_t pid);
+
+/// Peak resident memory of `pid` in KiB (VmHWM of /proc/PID/status); -1 when unreadable.
+long PeakResidentKib(pid_t pid);
+
+/// Bytes `pid` has read through read() and the like (rchar of /proc/PID/io); -1 when unreadable.
+int64_t BytesRead(pid_t pid);
+
+}  // namespace kit::bench

@@ -1,0 +1,96 @@
+// A test taken in the real tester: from the catalog through the questions to the commentary, and back.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tester_screens.h"
+
+namespace kit::e2e {
+namespace {
+
+// The capitals test in code page 866 with CR LF line ends, as a teacher's DOS editor saves it.
+std::string CapitalsTest() {
+  // Each line as UTF-8; converted below byte by byte (Cyrillic only, all within А..я).
+  const std::vector<std::string> lines = {
+      "~Столицы Европы", "t5", "#Какой город является столицей Франции?", "!Лион", "@0", "!Париж", "@2",
+      "!Марсель", "@0", "-", "#Напишите название столицы Италии.", "?Рим", "@3", "-", "^2",
+      "Повторите эту тему.", "^5", "Отлично!", "-"};
+  std::string bytes;
+  for (const std::string& line : lines) {
+    for (size_t i = 0; i < line.size();) {
+      const auto lead = static_cast<unsigned char>(line[i]);
+      if (lead < 0x80) {
+        bytes += line[i++];
+        continue;
+      }
+      const int code = ((lead & 0x1F) << 6) | (static_cast<unsigned char>(line[i + 1]) & 0x3F);  // U+0410..U+044F
+      const int letter = code - 0x410;
+      bytes += static_cast<char>(letter < 48 ? 0x80 + letter : 0xE0 + (letter - 48));
+      i += 2;
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+TEST(TesterRun, ExampleFromTheCatalogToTheCommentaryAndBack) {
+  TempDir dir;
+  dir.WriteFile("capitals.tst", CapitalsTest());
+  auto tester = StartTester(dir);
+  ScreenSnapshot title;
+  ASSERT_TRUE(WaitForTitleScreen(*tester, title));
+
+  tester->Send(key::kEnter);
+  ASSERT_TRUE(tester->WaitForText("Столицы Европы"));
+  tester->Send(key::kEnter);
+  ASSERT_TRUE(tester->WaitForText("Вопрос N1. Остался 1 вопрос."));
+  ASSERT_TRUE(tester->WaitForText(" 3. Марсель"));
+  const ScreenSnapshot first = tester->Screen();
+  EXPECT_TRUE(SpanIs(first, 25, 1, "Вопрос N1. Остался 1 вопрос.", 0, 7));
+  EXPECT_TRUE(SpanIs(first, 33, 2, " capitals.tst ", 15, 1));
+  EXPECT_TRUE(SpanIs(first, 6, 4, "Какой город является столицей Франции?", 15, 5));
+  EXPECT_TRUE(SpanIs(first, 2, 8, " 1. Лион", 15, 2));
+  EXPECT_TRUE(SpanIs(first, 2, 9, " 2. Париж", 15, 1));
+  EXPECT_FALSE(tester->CursorVisible());
+
+  tester->Send(key::kDown);
+  ASSERT_TRUE(tester->WaitUntil([](const ScreenSnapshot& s) { return bool(SpanIs(s, 2, 9, " 2. Париж", 15, 2)); },
+                                "option 2 highlighted"));
+  tester->Send(key::kEnter);
+  ASSERT_TRUE(tester->WaitForText("Вопрос N2. Осталось 0 вопросов."));
+  ASSERT_TRUE(tester->WaitForText("Ответ"));
+  tester->Send("Рим");
+  ASSERT_TRUE(tester->WaitUntil([](const ScreenSnapshot& s) { return bool(SpanIs(s, 29, 12, "Рим", 0, 7)); },
+                                "the typed answer in the field"));
+  EXPECT_TRUE(tester->CursorVisible());
+  tester->Send(key::kEnter);
+
+  ASSERT_TRUE(tester->WaitForText("Отлично!"));
+  ASSERT_TRUE(tester->WaitForQuiet());
+  const ScreenSnapshot commentary = tester->Screen();
+  EXPECT_TRUE(SpanIs(commentary, 6, 11, "╔══", 15, 5));
+  EXPECT_TRUE(SpanIs(commentary, 8, 12, "Отлично!", 15, 5));
+  EXPECT_TRUE(SpanIs(commentary, 1, 25, " Alt+X", 4, 7));
+  EXPECT_TRUE(SpanIs(commentary, 7, 25, " Выход  ", 0, 7));
+  EXPECT_TRUE(SpanIs(commentary, 15, 25, "Alt+N", 4, 7));
+  EXPECT_FALSE(commentary.Contains("Ваш итоговый балл")) << "a test with commentary shows no score";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "rezult.txt"));
+
+  tester->Send(key::Alt("n"));
+  ASSERT_TRUE(tester->WaitForText("Начать другой тест ?"));
+  tester->Send("д");
+  ASSERT_TRUE(tester->WaitForTextGone("Отлично!"));
+  ASSERT_TRUE(tester->WaitForText("Столицы Европы")) << "back in the catalog";
+
+  tester->Send(key::Alt("x"));
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  tester->Send("l");
+  ASSERT_TRUE(tester->WaitForExitCode(0));
+  EXPECT_TRUE(tester->SettingsRestored());
+}
+
+}  // namespace
+}  // namespace kit::e2e
