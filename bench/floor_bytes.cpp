@@ -3,6 +3,9 @@
 #include <string>
 
 namespace kit::bench {
+
+using e2e::Cell;
+using e2e::kDefaultColor;
 namespace {
 
 constexpr int kVisibilityBytes = 6;  // CSI ?25h or CSI ?25l
@@ -25,7 +28,7 @@ bool Blank(const Cell& cell) { return cell.glyph == " "; }
 
 }  // namespace
 
-std::vector<ChangedSpan> ChangedSpans(const ScreenSnapshot& before, const ScreenSnapshot& after) {
+std::vector<ChangedSpan> ChangedSpans(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after) {
   std::vector<ChangedSpan> spans;
   const auto differs = [&](int column, int row) {
     const Cell& a = before.At(column, row);
@@ -64,7 +67,7 @@ int SgrBytes(int fore_now, int back_now, int fore_wanted, int back_wanted) {
 
 int CursorMoveBytes(int column, int row) { return 2 + Digits(row) + 1 + Digits(column) + 1; }
 
-uint64_t FloorBytes(const ScreenSnapshot& before, const ScreenSnapshot& after, const CursorLook& cursor_before,
+uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after, const CursorLook& cursor_before,
                     const CursorLook& cursor_after) {
   if (before.columns() != after.columns() || before.rows() != after.rows()) return 0;
   uint64_t bytes = 0;

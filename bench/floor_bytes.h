@@ -25,7 +25,7 @@ struct ChangedSpan {
 };
 
 /// The spans of cells whose glyph, foreground or background differ, row by row, left to right.
-std::vector<ChangedSpan> ChangedSpans(const ScreenSnapshot& before, const ScreenSnapshot& after);
+std::vector<ChangedSpan> ChangedSpans(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after);
 
 /// The bytes of the shortest SGR sequence that sets the colours a cell needs, given the colours in force
 /// (-1000: not known); a blank's foreground does not show, so it never needs setting. 0 when nothing changes.
@@ -35,7 +35,7 @@ int SgrBytes(int fore_now, int back_now, int fore_wanted, int back_wanted);
 /// bytes of its glyphs; the colours in force carry over from span to span, unknown at the start. Where the
 /// cursor must show afterwards and does not already stand there, one more move; a change of visibility, its
 /// sequence (CSI ?25h / CSI ?25l).
-uint64_t FloorBytes(const ScreenSnapshot& before, const ScreenSnapshot& after, const CursorLook& cursor_before,
+uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after, const CursorLook& cursor_before,
                     const CursorLook& cursor_after);
 
 /// The bytes of CSI row;col H for a 1-based cell.

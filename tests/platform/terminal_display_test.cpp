@@ -47,13 +47,22 @@ class PseudoTerminal {
 
   /// Everything the display wrote since the last call.
   std::string Take() {
-    // The reader may still be on its way: wait until the far side has nothing left to read.
-    for (int i = 0; i < 200; ++i) {
+    // The kernel hands written bytes to the far side a moment later, and the reader may still be on its way:
+    // wait until nothing has arrived for a while and nothing is pending or held by the reader.
+    size_t seen = 0;
+    int quiet_checks = 0;
+    for (int i = 0; i < 1000 && quiet_checks < 10; ++i) {
+      usleep(2000);
       int pending = 0;
-      if (ioctl(master_, FIONREAD, &pending) != 0 || pending == 0) break;
-      usleep(1000);
+      if (ioctl(master_, FIONREAD, &pending) != 0) break;
+      size_t size;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size = output_.size();
+      }
+      quiet_checks = pending == 0 && !busy_ && size == seen ? quiet_checks + 1 : 0;
+      seen = size;
     }
-    usleep(2000);
     std::lock_guard<std::mutex> lock(mutex_);
     std::string out;
     out.swap(output_);
@@ -75,16 +84,20 @@ class PseudoTerminal {
     while (!stop_) {
       pollfd in{master_, POLLIN, 0};
       if (poll(&in, 1, 10) <= 0) continue;
+      busy_ = true;
       const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count <= 0) continue;
-      std::lock_guard<std::mutex> lock(mutex_);
-      output_.append(buffer, static_cast<size_t>(count));
+      if (count > 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        output_.append(buffer, static_cast<size_t>(count));
+      }
+      busy_ = false;
     }
   }
 
   int master_ = -1;
   int slave_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> busy_{false};
   std::mutex mutex_;
   std::string output_;
   std::thread reader_;

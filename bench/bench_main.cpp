@@ -1,0 +1,457 @@
+// Measures tester as a pupil runs it, in a pseudo-terminal read back through libvterm, and prints a table of
+// figures beside their references (the floor of bytes, Debian's dialog, cat). Reports only: nothing here fails
+// on a time, since machines are noisy; ratios measured within one run are the figures.
+//
+//   kit_bench [--runs N] [--raw]
+//     --runs N  start-up runs of each program (default 30); the other medians take fewer
+//     --raw     print the bytes each measured key press wrote, escaped
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "floor_bytes.h"
+#include "harness/keys.h"
+#include "harness/pty_session.h"
+#include "harness/temp_dir.h"
+#include "process_stats.h"
+
+namespace kit::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::Duration;
+using e2e::PtySession;
+using e2e::ScreenSnapshot;
+using e2e::TempDir;
+
+constexpr std::string_view kTitleText = "Программа тестирования";
+constexpr std::string_view kTitleHint = "Продолжение";
+constexpr std::string_view kExitQuestion = "Закончить работу";
+constexpr std::string_view kDialogText = "Программа тестирования: нажмите Enter";
+
+struct Options {
+  int startup_runs = 30;
+  bool raw = false;
+};
+
+// One line of the table.
+struct Row {
+  std::string figure;
+  std::string value;
+  std::string reference;
+  std::string ratio;
+  std::string target;
+  std::string verdict;
+};
+
+std::string Fixed(double value, int decimals = 2) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The bytes as C escapes, for reading what a key press wrote.
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) out += "\\e";
+    else if (c < 0x20 || c == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+void Require(const testing::AssertionResult& result, std::string_view what) {
+  if (!result) throw std::runtime_error(std::string(what) + ": " + result.message());
+}
+
+std::unique_ptr<PtySession> Start(const std::string& program, const std::vector<std::string>& args,
+                                  const std::filesystem::path& directory) {
+  e2e::LaunchOptions options;
+  options.program = program;
+  options.args = args;
+  options.working_directory = directory;
+  options.keep_raw_output = true;
+  return std::make_unique<PtySession>(options);
+}
+
+bool TitleShown(const ScreenSnapshot& screen) { return screen.Contains(kTitleText) && screen.Contains(kTitleHint); }
+
+// tester started in `directory`, on its title screen and waiting.
+std::unique_ptr<PtySession> StartAtTitle(const std::string& tester, const TempDir& directory) {
+  auto session = Start(tester, {}, directory.path());
+  Require(session->WaitUntil(TitleShown, "the title screen"), "title screen");
+  Require(session->WaitForQuiet(Duration{150}), "quiet title screen");
+  return session;
+}
+
+// What one key press wrote, beside the floor for the change it made.
+struct KeyCost {
+  uint64_t bytes = 0;
+  uint64_t floor = 0;
+};
+
+CursorLook CursorOf(PtySession& session) {
+  const auto [column, row] = session.CursorPosition();
+  return {column, row, session.CursorVisible()};
+}
+
+// Sends `key`, waits until the program has answered and gone quiet, and compares the screens.
+KeyCost MeasureKey(PtySession& session, std::string_view key, const Options& options, std::string_view label) {
+  const ScreenSnapshot before = session.Screen();
+  const CursorLook cursor_before = CursorOf(session);
+  const uint64_t bytes_before = session.BytesReceived();
+  const size_t raw_before = session.RawOutput().size();
+  session.Send(key);
+  // No answer within the limit means the key changed nothing: 0 bytes, which is what the floor says too.
+  (void)session.WaitUntil([&](const ScreenSnapshot&) { return session.BytesReceived() > bytes_before; },
+                          "an answer to the key", Duration{1500});
+  Require(session.WaitForQuiet(Duration{120}), "quiet after a key");
+  KeyCost cost;
+  cost.bytes = session.BytesReceived() - bytes_before;
+  cost.floor = FloorBytes(before, session.Screen(), cursor_before, CursorOf(session));
+  if (options.raw) {
+    std::cerr << label << ": " << cost.bytes << " bytes, floor " << cost.floor << "\n  "
+              << Escaped(std::string_view(session.RawOutput()).substr(raw_before)) << "\n";
+  }
+  return cost;
+}
+
+// The medians of several presses of one key (or of a sequence whose cost is taken for each key).
+struct KeyFigure {
+  double bytes = 0;
+  double floor = 0;
+};
+
+KeyFigure MedianCost(const std::vector<KeyCost>& costs) {
+  std::vector<double> bytes, floors;
+  for (const KeyCost& cost : costs) {
+    bytes.push_back(static_cast<double>(cost.bytes));
+    floors.push_back(static_cast<double>(cost.floor));
+  }
+  return {Median(bytes), Median(floors)};
+}
+
+Row KeyRow(const std::string& figure, const KeyFigure& cost) {
+  const double ratio = cost.floor > 0 ? cost.bytes / cost.floor : 0;
+  return {figure,
+          Fixed(cost.bytes, 0) + " B",
+          Fixed(cost.floor, 0) + " B floor",
+          cost.floor > 0 ? Fixed(ratio) : "-",
+          "<= 1.5",
+          cost.floor > 0 && ratio <= 1.5 ? "ok" : "over"};
+}
+
+// Key presses in the catalog of the 50 large tests: highlight moves, the help pop-up, the yes/no dialog.
+void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, const Options& options,
+                        std::vector<Row>& rows) {
+  auto session = StartAtTitle(tester, directory);
+  session->Send(e2e::key::kEnter);
+  Require(session->WaitForText(" 50. "), "catalog");
+  Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
+  std::vector<KeyCost> moves, help_open, help_close, dialog_open, dialog_close;
+  for (int i = 0; i < 9; ++i) moves.push_back(MeasureKey(*session, e2e::key::kDown, options, "catalog Down"));
+  for (int i = 0; i < 3; ++i) {
+    help_open.push_back(MeasureKey(*session, e2e::key::kF1, options, "catalog F1"));
+    help_close.push_back(MeasureKey(*session, "x", options, "catalog help closed"));
+    dialog_open.push_back(MeasureKey(*session, e2e::key::Alt("x"), options, "catalog Alt+X"));
+    dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options, "catalog dialog No"));
+  }
+  rows.push_back(KeyRow("bytes/key: highlight move, catalog of 50", MedianCost(moves)));
+  rows.push_back(KeyRow("bytes/key: help pop-up opens (catalog)", MedianCost(help_open)));
+  rows.push_back(KeyRow("bytes/key: help pop-up closes (catalog)", MedianCost(help_close)));
+  rows.push_back(KeyRow("bytes/key: yes/no dialog opens (catalog)", MedianCost(dialog_open)));
+  rows.push_back(KeyRow("bytes/key: yes/no dialog closes, No (catalog)", MedianCost(dialog_close)));
+}
+
+// tester in `directory` (one test), on the first question's screen.
+std::unique_ptr<PtySession> StartAtFirstQuestion(const std::string& tester, const TempDir& directory) {
+  auto session = StartAtTitle(tester, directory);
+  session->Send(e2e::key::kEnter);
+  Require(session->WaitForText(" 1. "), "catalog");
+  Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
+  session->Send(e2e::key::kEnter);
+  Require(session->WaitForText("Вопрос N1."), "first question");
+  Require(session->WaitForQuiet(Duration{150}), "quiet question");
+  return session;
+}
+
+// Key presses on the question screen of 20 options, and the time from Enter to the next question.
+void MeasureLongTest(const std::string& tester, const Options& options, std::vector<Row>& rows) {
+  TempDir directory;
+  directory.WriteFile("long.tst", ListTest("Двести вопросов", 199, 20));
+  auto session = StartAtFirstQuestion(tester, directory);
+  std::vector<KeyCost> moves, help_open, help_close, dialog_open, dialog_close, next;
+  for (int i = 0; i < 9; ++i) moves.push_back(MeasureKey(*session, e2e::key::kDown, options, "question Down"));
+  for (int i = 0; i < 3; ++i) {
+    help_open.push_back(MeasureKey(*session, e2e::key::kF1, options, "question F1"));
+    help_close.push_back(MeasureKey(*session, "x", options, "question help closed"));
+    dialog_open.push_back(MeasureKey(*session, e2e::key::Alt("x"), options, "question Alt+X"));
+    dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options, "question dialog No"));
+  }
+  rows.push_back(KeyRow("bytes/key: highlight move, question of 20 options", MedianCost(moves)));
+  rows.push_back(KeyRow("bytes/key: help pop-up opens (question)", MedianCost(help_open)));
+  rows.push_back(KeyRow("bytes/key: help pop-up closes (question)", MedianCost(help_close)));
+  rows.push_back(KeyRow("bytes/key: yes/no dialog opens (question)", MedianCost(dialog_open)));
+  rows.push_back(KeyRow("bytes/key: yes/no dialog closes, No (question)", MedianCost(dialog_close)));
+
+  std::vector<double> times;
+  std::vector<KeyCost> next_costs;
+  for (int q = 1; q <= 30; ++q) {
+    const std::string header = "Вопрос N" + std::to_string(q + 1) + ".";
+    const ScreenSnapshot before = session->Screen();
+    const CursorLook cursor_before = CursorOf(*session);
+    const uint64_t bytes_before = session->BytesReceived();
+    const auto start = Clock::now();
+    session->Send(e2e::key::kEnter);
+    Require(session->WaitForText(header), "next question");
+    times.push_back(Milliseconds(Clock::now() - start));
+    Require(session->WaitForQuiet(Duration{120}), "quiet question");
+    next_costs.push_back({session->BytesReceived() - bytes_before,
+                          FloorBytes(before, session->Screen(), cursor_before, CursorOf(*session))});
+  }
+  rows.push_back({"Enter to next question, 199 x 20 test (median of 30)", Fixed(Median(times)) + " ms", "-", "-",
+                  "report", "-"});
+  const KeyFigure next_figure = MedianCost(next_costs);
+  rows.push_back({"bytes/key: Enter to next question (20 options)", Fixed(next_figure.bytes, 0) + " B",
+                  Fixed(next_figure.floor, 0) + " B floor",
+                  next_figure.floor > 0 ? Fixed(next_figure.bytes / next_figure.floor) : "-", "report", "-"});
+}
+
+// A typed character in the answer field, and the CPU spent waiting there (a time limit runs).
+void MeasureAnswerField(const std::string& tester, const Options& options, std::vector<Row>& rows) {
+  TempDir directory;
+  directory.WriteFile("typed.tst", TypedTest());
+  auto session = StartAtFirstQuestion(tester, directory);
+  std::vector<KeyCost> typed;
+  for (const char* letter : {"р", "и", "м", "а", "б", "в", "г", "д", "е"}) {
+    typed.push_back(MeasureKey(*session, letter, options, "answer letter"));
+  }
+  rows.push_back(KeyRow("bytes/key: typed character in the answer field", MedianCost(typed)));
+
+  const long before = CpuTicks(session->pid());
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const long after = CpuTicks(session->pid());
+  rows.push_back({"idle CPU, 3 s in the answer field (time limit on)", std::to_string(after - before) + " ticks", "-",
+                  "-", "0", after - before == 0 ? "ok" : "over"});
+}
+
+// Start-up to the complete title screen, beside dialog drawing its message box; alternating runs.
+void MeasureStartup(const std::string& tester, const Options& options, std::vector<Row>& rows) {
+  TempDir directory;
+  std::vector<double> tester_times, dialog_times;
+  const bool have_dialog = access("/usr/bin/dialog", X_OK) == 0;
+  for (int run = 0; run < options.startup_runs; ++run) {
+    {
+      const auto start = Clock::now();
+      auto session = Start(tester, {}, directory.path());
+      Require(session->WaitUntil(TitleShown, "the title screen"), "title screen");
+      tester_times.push_back(Milliseconds(Clock::now() - start));
+      Require(session->WaitForQuiet(Duration{100}), "quiet title screen");
+      if (run == 0) {
+        const long before = CpuTicks(session->pid());
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long after = CpuTicks(session->pid());
+        rows.push_back({"idle CPU, 3 s on the title screen", std::to_string(after - before) + " ticks", "-", "-", "0",
+                        after - before == 0 ? "ok" : "over"});
+      }
+    }
+    if (have_dialog) {
+      const auto start = Clock::now();
+      auto session = Start("/usr/bin/dialog", {"--msgbox", std::string(kDialogText), "7", "40"}, directory.path());
+      Require(session->WaitUntil(
+                  [](const ScreenSnapshot& screen) { return screen.Contains(kDialogText) && screen.Contains("OK"); },
+                  "dialog's message box"),
+              "dialog");
+      dialog_times.push_back(Milliseconds(Clock::now() - start));
+      Require(session->WaitForQuiet(Duration{100}), "quiet dialog");
+    }
+  }
+  const double ours = Median(tester_times);
+  if (!have_dialog) {
+    rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
+                    Fixed(ours) + " ms", "dialog missing", "-", "<= 1 x dialog", "-"});
+    return;
+  }
+  const double theirs = Median(dialog_times);
+  rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
+                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs),
+                  "<= 1 x dialog", ours <= theirs ? "ok" : "over"});
+}
+
+// Runs `argv` with standard output to /dev/null and waits; the time it took in milliseconds.
+double TimedRun(const std::vector<std::string>& argv, const std::filesystem::path& directory) {
+  std::vector<char*> args;
+  std::vector<std::string> copy = argv;
+  for (std::string& arg : copy) args.push_back(arg.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const std::string old_directory = std::filesystem::current_path();
+  std::filesystem::current_path(directory);
+  const auto start = Clock::now();
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int status = 0;
+  if (failed == 0) waitpid(pid, &status, 0);
+  const double took = Milliseconds(Clock::now() - start);
+  std::filesystem::current_path(old_directory);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error(std::string("cannot run ") + argv[0] + ": " + std::strerror(failed));
+  return took;
+}
+
+// Enter on the title screen to the complete catalog of 50 tests of 1 MiB, beside cat of the same files.
+void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std::vector<Row>& rows) {
+  std::vector<std::string> cat{"cat"};
+  uint64_t total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+    cat.push_back(entry.path().filename().string());
+    total += entry.file_size();
+  }
+  std::sort(cat.begin() + 1, cat.end());
+  TimedRun(cat, directory.path());  // the files into the page cache, for both
+  std::vector<double> ours, theirs;
+  int64_t read_bytes = -1;
+  const auto complete = [](const ScreenSnapshot& screen) {
+    return screen.Contains("Найдено 50 тестов.") && screen.Contains(" 50. ");
+  };
+  for (int run = 0; run < 11; ++run) {
+    auto session = StartAtTitle(tester, directory);
+    const int64_t read_before = BytesRead(session->pid());
+    const auto start = Clock::now();
+    session->Send(e2e::key::kEnter);
+    Require(session->WaitUntil(complete, "the catalog of 50"), "catalog");
+    ours.push_back(Milliseconds(Clock::now() - start));
+    Require(session->WaitForQuiet(Duration{100}), "quiet catalog");
+    if (run == 0 && read_before >= 0) read_bytes = BytesRead(session->pid()) - read_before;
+    theirs.push_back(TimedRun(cat, directory.path()));
+  }
+  const double a = Median(ours), b = Median(theirs);
+  rows.push_back({"Enter to complete catalog, 50 x 1 MiB (median of 11)", Fixed(a) + " ms",
+                  Fixed(b) + " ms cat", Fixed(a / b), "< 0.1", a < 0.1 * b ? "ok" : "over"});
+  if (read_bytes >= 0) {
+    rows.push_back({"bytes read for the catalog", std::to_string(read_bytes) + " B",
+                    std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / total, 4),
+                    "report", "-"});
+  }
+}
+
+// Peak resident memory through a whole test run (catalog, three questions, the score, leaving), beside dialog.
+void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
+  TempDir directory;
+  directory.WriteFile("mixed.tst", MixedTest());
+  auto session = StartAtFirstQuestion(tester, directory);
+  session->Send(e2e::key::kDown);
+  Require(session->WaitForQuiet(Duration{120}), "quiet");
+  session->Send(e2e::key::kEnter);
+  Require(session->WaitForText("Вопрос N2."), "question 2");
+  Require(session->WaitForQuiet(Duration{120}), "quiet");
+  session->Send(e2e::key::kEnter);
+  Require(session->WaitForText("Вопрос N3."), "question 3");
+  Require(session->WaitForQuiet(Duration{120}), "quiet");
+  session->Send("Рим");
+  Require(session->WaitForQuiet(Duration{120}), "quiet");
+  session->Send(e2e::key::kEnter);
+  Require(session->WaitForTextGone("Вопрос N3."), "the results");
+  Require(session->WaitForQuiet(Duration{500}), "quiet results");
+  session->Send(e2e::key::Alt("x"));
+  Require(session->WaitForText(kExitQuestion), "exit question");
+  const long ours = PeakResidentKib(session->pid());
+  session->Send("д");
+  Require(session->WaitForExitCode(0), "tester's end");
+
+  long theirs = -1;
+  if (access("/usr/bin/dialog", X_OK) == 0) {
+    auto peer = Start("/usr/bin/dialog", {"--msgbox", std::string(kDialogText), "7", "40"}, directory.path());
+    Require(peer->WaitForText(kDialogText), "dialog");
+    Require(peer->WaitForQuiet(Duration{100}), "quiet dialog");
+    theirs = PeakResidentKib(peer->pid());
+    peer->Send(e2e::key::kEnter);
+    Require(peer->WaitForExit(), "dialog's end");
+  }
+  rows.push_back({"peak resident memory, whole test run", std::to_string(ours) + " KiB",
+                  theirs > 0 ? std::to_string(theirs) + " KiB dialog" : "dialog missing",
+                  theirs > 0 ? Fixed(static_cast<double>(ours) / static_cast<double>(theirs)) : "-", "report", "-"});
+}
+
+void PrintTable(const std::vector<Row>& rows) {
+  std::cout << "| figure | value | reference | ratio | target | |\n|---|---|---|---|---|---|\n";
+  for (const Row& row : rows) {
+    std::cout << "| " << row.figure << " | " << row.value << " | " << row.reference << " | " << row.ratio << " | "
+              << row.target << " | " << row.verdict << " |\n";
+  }
+}
+
+int Main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--raw") options.raw = true;
+    else if (arg == "--runs" && i + 1 < argc) options.startup_runs = std::max(1, std::atoi(argv[++i]));
+    else {
+      std::cerr << "usage: kit_bench [--runs N] [--raw]\n";
+      return 2;
+    }
+  }
+  const std::string tester = KIT_TESTER_PATH;
+  std::vector<Row> rows;
+  try {
+    std::cerr << "writing 50 test files of 1 MiB...\n";
+    TempDir large;
+    WriteLargeCatalog(large, 50, 1 << 20);
+    std::cerr << "catalog keys...\n";
+    MeasureCatalogKeys(tester, large, options, rows);
+    std::cerr << "question keys and the 199 x 20 test...\n";
+    MeasureLongTest(tester, options, rows);
+    std::cerr << "answer field...\n";
+    MeasureAnswerField(tester, options, rows);
+    std::cerr << "start-up, " << options.startup_runs << " runs each...\n";
+    MeasureStartup(tester, options, rows);
+    std::cerr << "catalog time...\n";
+    MeasureCatalogTime(tester, large, rows);
+    std::cerr << "memory...\n";
+    MeasureMemory(tester, rows);
+  } catch (const std::exception& error) {
+    PrintTable(rows);
+    std::cerr << "kit_bench: " << error.what() << "\n";
+    return 1;
+  }
+  PrintTable(rows);
+  return 0;
+}
+
+}  // namespace
+}  // namespace kit::bench
+
+int main(int argc, char** argv) { return kit::bench::Main(argc, argv); }
