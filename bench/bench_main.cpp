@@ -2,9 +2,11 @@
 // figures beside their references (the floor of bytes, Debian's dialog, cat). Reports only: nothing here fails
 // on a time, since machines are noisy; ratios measured within one run are the figures.
 //
-//   kit_bench [--runs N] [--raw]
-//     --runs N  start-up runs of each program (default 30); the other medians take fewer
-//     --raw     print the bytes each measured key press wrote, escaped
+//   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
+//     --runs N        start-up runs of each program (default 30); the other medians take fewer
+//     --raw           print the bytes each measured key press wrote, escaped, on standard error
+//     --only SECTION  one section: keys, question, answer, startup, catalog, memory
+//     --tester PATH   another build of tester (to compare before and after a change)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -44,11 +46,15 @@ using e2e::TempDir;
 constexpr std::string_view kTitleText = "Программа тестирования";
 constexpr std::string_view kTitleHint = "Продолжение";
 constexpr std::string_view kExitQuestion = "Закончить работу";
-constexpr std::string_view kDialogText = "Программа тестирования: нажмите Enter";
+constexpr std::string_view kDialogText = "Программа тестирования";
 
 struct Options {
   int startup_runs = 30;
   bool raw = false;
+  std::string only;    // empty: every section
+  std::string tester = KIT_TESTER_PATH;
+
+  bool Runs(std::string_view section) const { return only.empty() || only == section; }
 };
 
 // One line of the table.
@@ -179,7 +185,11 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
   Require(session->WaitForText(" 50. "), "catalog");
   Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
   std::vector<KeyCost> moves, help_open, help_close, dialog_open, dialog_close;
-  for (int i = 0; i < 9; ++i) moves.push_back(MeasureKey(*session, e2e::key::kDown, options, "catalog Down"));
+  // The 50 entries take more rows than the list has: its top has scrolled away, and the moves are watched at
+  // the bottom, from the last entry up.
+  session->Send(e2e::key::kPgDn);
+  Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
+  for (int i = 0; i < 9; ++i) moves.push_back(MeasureKey(*session, e2e::key::kUp, options, "catalog Up"));
   for (int i = 0; i < 3; ++i) {
     help_open.push_back(MeasureKey(*session, e2e::key::kF1, options, "catalog F1"));
     help_close.push_back(MeasureKey(*session, "x", options, "catalog help closed"));
@@ -332,7 +342,8 @@ double TimedRun(const std::vector<std::string>& argv, const std::filesystem::pat
 }
 
 // Enter on the title screen to the complete catalog of 50 tests of 1 MiB, beside cat of the same files.
-void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std::vector<Row>& rows) {
+void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std::vector<Row>& rows,
+                        const std::string& files = "50 x 1 MiB") {
   std::vector<std::string> cat{"cat"};
   uint64_t total = 0;
   for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
@@ -358,10 +369,11 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
     theirs.push_back(TimedRun(cat, directory.path()));
   }
   const double a = Median(ours), b = Median(theirs);
-  rows.push_back({"Enter to complete catalog, 50 x 1 MiB (median of 11)", Fixed(a) + " ms",
-                  Fixed(b) + " ms cat", Fixed(a / b), "< 0.1", a < 0.1 * b ? "ok" : "over"});
-  if (read_bytes >= 0) {
-    rows.push_back({"bytes read for the catalog", std::to_string(read_bytes) + " B",
+  const bool large = files == "50 x 1 MiB";
+  rows.push_back({"Enter to complete catalog, " + files + " (median of 11)", Fixed(a) + " ms", Fixed(b) + " ms cat",
+                  Fixed(a / b), large ? "< 0.1" : "report", large ? (a < 0.1 * b ? "ok" : "over") : "-"});
+  if (read_bytes >= 0 && large) {
+    rows.push_back({"bytes read for the catalog, " + files, std::to_string(read_bytes) + " B",
                     std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / total, 4),
                     "report", "-"});
   }
@@ -419,29 +431,49 @@ int Main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--raw") options.raw = true;
     else if (arg == "--runs" && i + 1 < argc) options.startup_runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--only" && i + 1 < argc) options.only = argv[++i];
+    else if (arg == "--tester" && i + 1 < argc) options.tester = argv[++i];
     else {
-      std::cerr << "usage: kit_bench [--runs N] [--raw]\n";
+      std::cerr << "usage: kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]\n";
       return 2;
     }
   }
-  const std::string tester = KIT_TESTER_PATH;
+  const std::string& tester = options.tester;
   std::vector<Row> rows;
   try {
-    std::cerr << "writing 50 test files of 1 MiB...\n";
-    TempDir large;
-    WriteLargeCatalog(large, 50, 1 << 20);
-    std::cerr << "catalog keys...\n";
-    MeasureCatalogKeys(tester, large, options, rows);
-    std::cerr << "question keys and the 199 x 20 test...\n";
-    MeasureLongTest(tester, options, rows);
-    std::cerr << "answer field...\n";
-    MeasureAnswerField(tester, options, rows);
-    std::cerr << "start-up, " << options.startup_runs << " runs each...\n";
-    MeasureStartup(tester, options, rows);
-    std::cerr << "catalog time...\n";
-    MeasureCatalogTime(tester, large, rows);
-    std::cerr << "memory...\n";
-    MeasureMemory(tester, rows);
+    std::optional<TempDir> large;
+    if (options.Runs("keys") || options.Runs("catalog")) {
+      std::cerr << "writing 50 test files of 1 MiB...\n";
+      large.emplace();
+      WriteLargeCatalog(*large, 50, 1 << 20);
+    }
+    if (options.Runs("keys")) {
+      std::cerr << "catalog keys...\n";
+      MeasureCatalogKeys(tester, *large, options, rows);
+    }
+    if (options.Runs("question")) {
+      std::cerr << "question keys and the 199 x 20 test...\n";
+      MeasureLongTest(tester, options, rows);
+    }
+    if (options.Runs("answer")) {
+      std::cerr << "answer field...\n";
+      MeasureAnswerField(tester, options, rows);
+    }
+    if (options.Runs("startup")) {
+      std::cerr << "start-up, " << options.startup_runs << " runs each...\n";
+      MeasureStartup(tester, options, rows);
+    }
+    if (options.Runs("catalog")) {
+      std::cerr << "catalog time...\n";
+      MeasureCatalogTime(tester, *large, rows);
+      TempDir small;
+      WriteLargeCatalog(small, 50, 0);
+      MeasureCatalogTime(tester, small, rows, "50 small");
+    }
+    if (options.Runs("memory")) {
+      std::cerr << "memory...\n";
+      MeasureMemory(tester, rows);
+    }
   } catch (const std::exception& error) {
     PrintTable(rows);
     std::cerr << "kit_bench: " << error.what() << "\n";

@@ -79,7 +79,17 @@ uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot
     bytes += static_cast<uint64_t>(CursorMoveBytes(span.first, span.row));
     for (int column = span.first; column <= span.last; ++column) {
       const Cell& cell = after.At(column, span.row);
-      const int fore_wanted = Blank(cell) ? kUnknownColor : cell.fore;
+      int fore_wanted = Blank(cell) ? kUnknownColor : cell.fore;
+      if (fore_wanted == kUnknownColor && cell.back != back) {
+        // A blank that needs an SGR anyway takes the foreground of the next glyph along: ";97" costs less
+        // than an SGR of its own later.
+        for (int next = column + 1; next <= span.last; ++next) {
+          const Cell& ahead = after.At(next, span.row);
+          if (Blank(ahead)) continue;
+          if (ahead.fore != fore) fore_wanted = ahead.fore;
+          break;
+        }
+      }
       bytes += static_cast<uint64_t>(SgrBytes(fore, back, fore_wanted, cell.back));
       if (fore_wanted != kUnknownColor) fore = fore_wanted;
       back = cell.back;

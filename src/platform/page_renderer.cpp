@@ -19,6 +19,11 @@ bool SameCell(const uint8_t* before, const uint8_t* after, int row, int column) 
   return a[0] == b[0] && a[1] == b[1];
 }
 
+size_t GlyphBytes(uint8_t code) {
+  const char32_t glyph = code == 0 ? U' ' : Cp866Glyph(code);
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
+}
+
 size_t Utf8Length(const std::string& text) {
   size_t count = 0;
   for (unsigned char c : text) count += (c & 0xC0) != 0x80;
@@ -61,19 +66,56 @@ std::vector<CellRun> AllRuns() {
 
 void AppendGlyph(std::string& out, uint8_t code) { AppendUtf8(out, code == 0 ? U' ' : Cp866Glyph(code)); }
 
+void PageRenderer::DrawCell(std::string& out, const TerminalCodes& codes, const uint8_t* cell) {
+  const int fore = cell[1] & 0x0F;
+  const int back = (cell[1] >> 4) & 0x07;  // the blink bit shows nothing
+  const bool fore_needed = fore != fore_;
+  if (fore_ < 0 || back_ < 0 || (!codes.sixteen_colors && (fore_needed || back != back_))) {
+    // Not known yet, or an 8-colour terminal, whose bright foregrounds need a reset and bold: the whole attribute.
+    out += AttributeCodes(codes, static_cast<uint8_t>(back << 4 | fore));
+    fore_ = fore;
+    back_ = back;
+  } else {
+    if (fore_needed) {
+      out += codes.foreground[PcToAnsiColor(fore)];
+      fore_ = fore;
+    }
+    if (back != back_) {
+      out += codes.background[PcToAnsiColor(back)];
+      back_ = back;
+    }
+  }
+  AppendGlyph(out, cell[0]);
+}
+
+bool PageRenderer::CheaperToWrite(const uint8_t* cells, int row, int first, int last, size_t limit) const {
+  if (fore_ < 0 || back_ < 0) return false;
+  size_t bytes = 0;
+  for (int column = first; column <= last; ++column) {
+    const uint8_t* cell = Cell(cells, row, column);
+    if (((cell[1] >> 4) & 0x07) != back_ || (cell[1] & 0x0F) != fore_) return false;
+    bytes += GlyphBytes(cell[0]);
+    if (bytes >= limit) return false;
+  }
+  return true;
+}
+
 void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint8_t* cells,
                         const std::vector<CellRun>& runs, int top, int left) {
+  int row = 0;      // where the terminal's cursor stands after the last cell written, on the page
+  int column = 0;
   for (const CellRun& run : runs) {
-    out += codes.move_to(top + run.row - 1, left + run.first - 1);
-    for (int column = run.first; column <= run.last; ++column) {
-      const uint8_t* cell = Cell(cells, run.row, column);
-      const int attribute = cell[1] & 0x7F;  // the blink bit shows nothing
-      if (attribute != attribute_) {
-        out += AttributeCodes(codes, static_cast<uint8_t>(attribute));
-        attribute_ = attribute;
-      }
-      AppendGlyph(out, cell[0]);
+    const std::string move = codes.move_to(top + run.row - 1, left + run.first - 1);
+    // The cells between two runs of a row are unchanged: writing them again moves the cursor for less.
+    if (run.row == row && run.first > column && column <= kColumns &&
+        CheaperToWrite(cells, row, column, run.first - 1, move.size())) {
+      for (int c = column; c < run.first; ++c) DrawCell(out, codes, Cell(cells, row, c));
+    } else {
+      out += move;
     }
+    for (int c = run.first; c <= run.last; ++c) DrawCell(out, codes, Cell(cells, run.row, c));
+    row = run.row;
+    column = run.last + 1;
   }
 }
 

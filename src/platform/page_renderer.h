@@ -23,17 +23,28 @@ std::vector<CellRun> ChangedRuns(const uint8_t* before, const uint8_t* after);
 /// Every row of the page as one run each.
 std::vector<CellRun> AllRuns();
 
-/// Writes page cells onto a terminal whose page starts at 0-based (top, left); remembers the attribute in force.
+/// Writes page cells onto a terminal whose page starts at 0-based (top, left); remembers the colours in force.
 class PageRenderer {
  public:
-  /// Appends the sequences that draw `runs` of `cells` to `out`.
+  /// Appends the sequences that draw `runs` of `cells` to `out`: only the colour that changes is set, and a
+  /// short unchanged gap between two runs of a row is written over rather than jumped with a cursor move when
+  /// that takes fewer bytes. The terminal ends up showing every cell exactly, blanks' foregrounds included.
   void Draw(std::string& out, const TerminalCodes& codes, const uint8_t* cells, const std::vector<CellRun>& runs,
             int top, int left);
-  /// Forgets the attribute in force (after anything else wrote to the terminal).
-  void Forget() { attribute_ = -1; }
+  /// Forgets the colours in force (after anything else wrote to the terminal).
+  void Forget() {
+    fore_ = -1;
+    back_ = -1;
+  }
 
  private:
-  int attribute_ = -1;
+  // Appends what sets the colours of `cell` and its glyph.
+  void DrawCell(std::string& out, const TerminalCodes& codes, const uint8_t* cell);
+  // True when the cells `first`..`last` of `row` can be written with no colour change in fewer than `limit` bytes.
+  bool CheaperToWrite(const uint8_t* cells, int row, int first, int last, size_t limit) const;
+
+  int fore_ = -1;  // PC colour of the foreground in force, -1 when not known
+  int back_ = -1;  // PC colour of the background in force (0..7), -1 when not known
 };
 
 /// Appends the glyph of code page 866 `code` as UTF-8; code 0 shows as a blank.

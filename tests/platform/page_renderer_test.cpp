@@ -78,6 +78,58 @@ TEST(PageRendererTest, WritesOnlyTheRunsAtTheCentredPlace) {
   EXPECT_EQ(out, "@1,6{f15}{b4}x");
 }
 
+TEST(PageRendererTest, SetsOnlyTheColourThatChanges) {
+  const TerminalCodes codes = MarkerCodes();
+  Page page = BlankPage();
+  Put(page, 1, 1, 'a', 0x1F);
+  Put(page, 2, 1, 'b', 0x2F);  // background only
+  Put(page, 3, 1, 'c', 0x20);  // foreground only
+  Put(page, 4, 1, 'd', 0x1E);  // both (PC yellow, 14, is ANSI 11)
+  Put(page, 5, 1, 'e', 0x9E);  // the blink bit alone: nothing
+  PageRenderer renderer;
+  std::string out;
+  renderer.Draw(out, codes, page.data(), {{1, 1, 5}}, 0, 0);
+  EXPECT_EQ(out, "@0,0{f15}{b4}a{b2}b{f0}c{f11}{b4}de");
+}
+
+TEST(PageRendererTest, AnEightColourTerminalGetsTheWholeAttributeOnEachChange) {
+  TerminalCodes codes = MarkerCodes();
+  codes.sixteen_colors = false;
+  codes.bold = "{B}";
+  Page page = BlankPage();
+  Put(page, 1, 1, 'a', 0x1F);
+  Put(page, 2, 1, 'b', 0x17);  // the bright foreground goes: only a reset takes bold away
+  Put(page, 3, 1, 'c', 0x17);
+  PageRenderer renderer;
+  std::string out;
+  renderer.Draw(out, codes, page.data(), {{1, 1, 3}}, 0, 0);
+  EXPECT_EQ(out, "@0,0{0}{B}{f7}{b4}a{0}{f7}{b4}bc");
+}
+
+TEST(PageRendererTest, ShortGapsAreWrittenOverAndLongOnesJumped) {
+  const TerminalCodes codes = TerminalCodes::Ansi();
+  Page page = BlankPage(0x1F);
+  for (int column = 1; column <= 80; ++column) Put(page, column, 3, '.', 0x1F);
+  Put(page, 40, 3, 0xCD, 0x4F);  // a gap cell in other colours is never written over
+  struct Case {
+    const char* what;
+    std::vector<CellRun> runs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"two unchanged cells cost less than a move", {{3, 1, 2}, {3, 5, 5}}, "[3;1H[97m[44m....."},
+      {"six cells cost as much as the move", {{3, 1, 1}, {3, 8, 8}}, "[3;1H[97m[44m.[3;8H."},
+      {"a gap in other colours", {{3, 38, 38}, {3, 41, 41}}, "[3;38H[97m[44m.[3;41H."},
+      {"runs on two rows", {{3, 80, 80}, {4, 1, 1}}, "[3;80H[97m[44m.[4;1H "},
+  };
+  for (const Case& c : cases) {
+    PageRenderer renderer;
+    std::string out;
+    renderer.Draw(out, codes, page.data(), c.runs, 0, 0);
+    EXPECT_EQ(out, c.expected) << c.what;
+  }
+}
+
 TEST(PageRendererTest, ControlCodesShowAsGlyphsNeverAsControls) {
   const TerminalCodes codes = MarkerCodes();
   Page page = BlankPage();

@@ -54,6 +54,8 @@ struct PtySession::Emulator {
   int master = -1;  // where the terminal's own answers (cursor reports and the like) go back to
   bool alt_screen = false;
   bool cursor_visible = true;
+  std::string title;
+  std::vector<std::string> property_changes;
   VTermScreenCallbacks callbacks{};
 
   Emulator(int columns, int rows, int master_fd) : master(master_fd) {
@@ -64,6 +66,7 @@ struct PtySession::Emulator {
     screen = vterm_obtain_screen(vt);
     state = vterm_obtain_state(vt);
     callbacks.settermprop = &Emulator::SetProperty;
+    callbacks.bell = &Emulator::Bell;
     vterm_screen_set_callbacks(screen, &callbacks, this);
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
@@ -87,7 +90,32 @@ struct PtySession::Emulator {
     auto* self = static_cast<Emulator*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen = value->boolean != 0;
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean != 0;
+    self->RecordProperty(prop, *value);
     return 1;
+  }
+
+  static int Bell(void* user) {
+    static_cast<Emulator*>(user)->property_changes.emplace_back("bell");
+    return 1;
+  }
+
+  void RecordProperty(VTermProp prop, const VTermValue& value) {
+    switch (prop) {
+      case VTERM_PROP_TITLE:
+        title = value.string != nullptr ? value.string : "";
+        property_changes.push_back("title=" + title);
+        return;
+      case VTERM_PROP_ICONNAME:
+        property_changes.push_back(std::string("iconname=") + (value.string != nullptr ? value.string : ""));
+        return;
+      case VTERM_PROP_CURSORVISIBLE: property_changes.push_back("cursorvisible=" + std::to_string(value.boolean)); return;
+      case VTERM_PROP_CURSORBLINK: property_changes.push_back("cursorblink=" + std::to_string(value.boolean)); return;
+      case VTERM_PROP_ALTSCREEN: property_changes.push_back("altscreen=" + std::to_string(value.boolean)); return;
+      case VTERM_PROP_REVERSE: property_changes.push_back("reverse=" + std::to_string(value.boolean)); return;
+      case VTERM_PROP_CURSORSHAPE: property_changes.push_back("cursorshape=" + std::to_string(value.number)); return;
+      case VTERM_PROP_MOUSE: property_changes.push_back("mouse=" + std::to_string(value.number)); return;
+      default: property_changes.push_back("property" + std::to_string(static_cast<int>(prop))); return;
+    }
   }
 
   int PcColor(const VTermColor& color, bool foreground) const {
@@ -167,7 +195,31 @@ PtySession::~PtySession() {
   if (!exit_) detail::KillAndReap(pid_);
   if (slave_ >= 0) close(slave_);
   emulator_.reset();
+  if (master_ >= 0) close(master_);
+}
+
+void PtySession::CloseTerminal() {
+  if (master_ < 0) return;
+  Pump(Duration{0});
+  if (!settings_at_exit_ && slave_ >= 0) {
+    termios settings{};
+    if (tcgetattr(slave_, &settings) == 0) settings_at_exit_ = settings;
+  }
+  if (slave_ >= 0) close(slave_);
+  slave_ = -1;
   close(master_);
+  master_ = -1;
+  emulator_->master = -1;
+}
+
+std::vector<std::string> PtySession::PropertyChanges() {
+  Pump(Duration{0});
+  return emulator_->property_changes;
+}
+
+std::string PtySession::Title() {
+  Pump(Duration{0});
+  return emulator_->title;
 }
 
 void PtySession::Send(std::string_view bytes) {
@@ -186,6 +238,10 @@ void PtySession::Send(std::string_view bytes) {
 
 bool PtySession::Pump(Duration wait) {
   bool any = false;
+  if (master_ < 0) {  // the terminal was closed: nothing more to read, but a wait still waits
+    if (wait.count() > 0) poll(nullptr, 0, static_cast<int>(wait.count()));
+    return false;
+  }
   pollfd fd{master_, POLLIN, 0};
   int ready = poll(&fd, 1, static_cast<int>(wait.count()));
   // A bounded number of reads, so that a program that never stops writing cannot hold a wait past its limit.
@@ -207,17 +263,20 @@ bool PtySession::Reap() {
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
   exit_ = DecodeWaitStatus(status);
-  termios settings{};
-  tcgetattr(slave_, &settings);
-  settings_at_exit_ = settings;
+  if (slave_ >= 0) {
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    settings_at_exit_ = settings;
+  }
   Drain(Duration{3000});
   return true;
 }
 
 void PtySession::Drain(Duration timeout) {
   // With our copy of the slave side closed, the master reports EIO once the last byte has been read.
-  close(slave_);
+  if (slave_ >= 0) close(slave_);
   slave_ = -1;
+  if (master_ < 0) return;
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     pollfd fd{master_, POLLIN, 0};

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness/launch.h"
 #include "harness/screen_snapshot.h"
@@ -81,6 +82,16 @@ class PtySession {
   std::pair<int, int> CursorPosition();
   /// Whether the terminal shows its cursor.
   bool CursorVisible();
+  /// Every change of a terminal property the program asked for, in order, as "name=value" ("title=...",
+  /// "altscreen=1", "cursorvisible=0", "reverse=1", "mouse=2"...), and "bell" for each bell.
+  std::vector<std::string> PropertyChanges();
+  /// The window title the program last set ("" when it never set one).
+  std::string Title();
+
+  /// Closes the terminal under the program, as when a terminal window is closed: the master side and the
+  /// harness's copy of the slave side. The waits go on working (no more output is read); Send throws.
+  void CloseTerminal();
+
   /// Screen().Dump() with the cursor, the screen shown and the exit status: for failure messages.
   std::string Dump();
 

@@ -141,9 +141,17 @@ testing::AssertionResult SameLook(const ScreenSnapshot& expected, const ScreenSn
   });
 }
 
+namespace {
+
+// A blank shows only its background: the presenter need not send the foreground of a blank cell at all.
+bool ShowsNoForeground(const Cell& cell) { return cell.glyph == " " && !cell.reverse; }
+
+}  // namespace
+
 testing::AssertionResult MatchesPattern(const ScreenSnapshot& pattern, const ScreenSnapshot& actual) {
   return CompareScreens(pattern, actual, [](const Cell& want, const Cell& got) {
-    return want.glyph == got.glyph && ColorMatches(want.fore, got.fore) && ColorMatches(want.back, got.back);
+    return want.glyph == got.glyph && (ShowsNoForeground(got) || ColorMatches(want.fore, got.fore)) &&
+           ColorMatches(want.back, got.back);
   });
 }
 
@@ -166,7 +174,8 @@ testing::AssertionResult SpanIs(const ScreenSnapshot& screen, int column, int ro
       break;
     }
     const Cell& cell = screen.At(c, row);
-    if (cell.glyph != glyph || !ColorMatches(fore, cell.fore) || !ColorMatches(back, cell.back)) {
+    if (cell.glyph != glyph || !(ShowsNoForeground(cell) || ColorMatches(fore, cell.fore)) ||
+        !ColorMatches(back, cell.back)) {
       problems << "  (" << c << "," << row << "): " << Describe(cell) << ", expected '" << glyph << "' "
                << ColorName(fore) << "/" << ColorName(back) << "\n";
     }
@@ -184,7 +193,7 @@ testing::AssertionResult AreaColorsAre(const ScreenSnapshot& screen, int x1, int
   for (int row = y1; row <= y2; ++row) {
     for (int column = x1; column <= x2; ++column) {
       const Cell& cell = screen.At(column, row);
-      if (ColorMatches(fore, cell.fore) && ColorMatches(back, cell.back)) continue;
+      if ((ShowsNoForeground(cell) || ColorMatches(fore, cell.fore)) && ColorMatches(back, cell.back)) continue;
       if (++count <= 20) problems << "  (" << column << "," << row << "): " << Describe(cell) << "\n";
     }
   }

@@ -80,18 +80,21 @@ testing::AssertionResult SameScreen(const ScreenSnapshot& expected, const Screen
 testing::AssertionResult SameLook(const ScreenSnapshot& expected, const ScreenSnapshot& actual);
 
 /// Success when `actual` has the size of `pattern` and every cell its glyph and colours, where a colour of
-/// kAnyColor in the pattern matches any colour; bold and reverse are not compared (fore/back already show them).
+/// kAnyColor in the pattern matches any colour; bold and reverse are not compared (fore/back already show them),
+/// and neither is the foreground of a blank, which does not show.
 testing::AssertionResult MatchesPattern(const ScreenSnapshot& pattern, const ScreenSnapshot& actual);
 
 /// Writes `utf8` into `screen` from (column, row) on, one glyph a cell, in colours fore/back: for building patterns.
 void PutText(ScreenSnapshot& screen, int column, int row, std::string_view utf8, int fore, int back);
 
 /// Success when `utf8` stands at (column, row) with every one of its cells in colours fore/back
-/// (pass kAnyColor to leave a side unchecked); the failure names each cell that differs.
+/// (pass kAnyColor to leave a side unchecked; a blank's foreground is never checked); the failure names each
+/// cell that differs.
 testing::AssertionResult SpanIs(const ScreenSnapshot& screen, int column, int row, std::string_view utf8, int fore,
                                 int back);
 
-/// Success when every cell of the rectangle (inclusive corners) has colours fore/back (kAnyColor: unchecked).
+/// Success when every cell of the rectangle (inclusive corners) has colours fore/back (kAnyColor: unchecked;
+/// a blank's foreground is never checked).
 testing::AssertionResult AreaColorsAre(const ScreenSnapshot& screen, int x1, int y1, int x2, int y2, int fore,
                                        int back);
 

@@ -1,0 +1,33 @@
+#pragma once
+// What tester's list of tests makes of a file among the other test files of its folder.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tstcheck/finding.h"
+
+namespace kit {
+
+/// A test file of a folder as the list shows it: its name and its description (code page 866; none when the
+/// file has no "~" line).
+using ListedTest = std::pair<std::string, std::optional<std::string>>;
+
+/// Why tester leaves the file `name` (the last part of its path) out of its folder's list, when `listed` holds
+/// the names that FindTestFiles gives there; empty when the list shows it. In Russian.
+std::optional<std::string> ListingProblem(const std::string& name, const std::vector<std::string>& listed);
+
+/// The first "~" line of the file at `path` without its marker, read as tester's list reads it; empty when
+/// the file has none or cannot be read.
+std::optional<std::string> ReadFirstDescription(const std::string& path);
+
+/// The tests of `directory` as tester lists them: FindTestFiles and each file's first description.
+std::vector<ListedTest> ListTests(const std::string& directory);
+
+/// A warning on line `line` for each other test of `listed` whose description looks the same as
+/// `description` (trailing blanks do not show); `name` is the checked file's own name in the list.
+std::vector<Finding> SameDescriptionFindings(const std::string& name, const std::string& description, int line,
+                                             const std::vector<ListedTest>& listed);
+
+}  // namespace kit

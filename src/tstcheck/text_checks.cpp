@@ -1,0 +1,110 @@
+#include "tstcheck/text_checks.h"
+
+#include "engine/answer_input.h"
+#include "engine/run_state.h"
+#include "engine/test_file_reader.h"
+#include "engine/word_layout.h"
+#include "platform/cp866.h"
+
+namespace kit {
+namespace {
+
+constexpr uint8_t kCapitalYo = 0xF0;  // Ё in code page 866
+constexpr uint8_t kSmallYo = 0xF1;    // ё
+
+bool IsDigitOf(char c, int base) {
+  if (c >= '0' && c <= '9') return true;
+  return base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+std::string Quoted(std::string_view cp866) { return "«" + Excerpt(cp866) + "»"; }
+
+}  // namespace
+
+std::optional<std::string> NumberProblem(std::string_view rest) {
+  size_t pos = 0;
+  while (pos < rest.size() && rest[pos] == ' ') ++pos;
+  if (pos == rest.size()) return "числа нет";
+  if (rest[pos] == '+' || rest[pos] == '-') ++pos;
+  int base = 10;
+  if (pos < rest.size() && rest[pos] == '$') {
+    base = 16;
+    ++pos;
+  }
+  const size_t digits_start = pos;
+  while (pos < rest.size() && IsDigitOf(rest[pos], base)) ++pos;
+  if (pos == digits_start) {
+    if (pos == rest.size()) return "после знака нет цифр";
+    return "вместо числа стоит " + Quoted(rest.substr(pos, 1));
+  }
+  if (pos < rest.size()) {
+    if (rest[pos] == ' ') return "после числа стоит пробел";
+    return "после числа стоит " + Quoted(rest.substr(pos, 1));
+  }
+  if (ParseTestNumber(rest) == 0) {
+    for (size_t i = digits_start; i < rest.size(); ++i) {
+      if (rest[i] != '0') return "число не помещается в 32 бита (от -2147483648 до 2147483647)";
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> CutWords(std::string_view text) {
+  std::vector<std::string> cut;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (text[pos] == ' ') {
+      ++pos;
+      continue;
+    }
+    const size_t start = pos;
+    while (pos < text.size() && text[pos] != ' ') ++pos;
+    const size_t length = pos - start;
+    const bool blank_follows = pos < text.size();
+    if (length > kMaxWordLength || (length == kMaxWordLength && blank_follows)) {
+      cut.push_back(Excerpt(text.substr(start, length)));
+    }
+  }
+  return cut;
+}
+
+bool DropsWords(std::string_view text, int first_slot) {
+  // The character at a place goes to slot first_slot + (blanks before it); past the last slot it is dropped.
+  int slot = first_slot;
+  for (char c : text) {
+    if (slot > kMaxWordSlots && c != ' ') return true;
+    if (c == ' ') ++slot;
+  }
+  return false;
+}
+
+std::optional<std::string> UntypableAnswer(std::string_view answer) {
+  if (answer.size() > kMaxTypedAnswer) {
+    return "в нём " + std::to_string(answer.size()) + " знаков, а поле ответа вмещает " +
+           std::to_string(kMaxTypedAnswer);
+  }
+  for (char c : answer) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (IsAnswerCharacter(byte)) continue;
+    if (c == ' ') return "в нём есть пробел, а поле ответа принимает только буквы и цифры";
+    if (byte == kCapitalYo || byte == kSmallYo) return "поле ответа не принимает букв Ё и ё (пишите Е и е)";
+    return "поле ответа не принимает знак " + Quoted(std::string_view(&c, 1));
+  }
+  return std::nullopt;
+}
+
+std::string LinesWord(int64_t count) {
+  const int64_t tens = count % 100;
+  const int64_t last = count % 10;
+  if (tens >= 11 && tens <= 14) return "строк";
+  if (last == 1) return "строка";
+  if (last >= 2 && last <= 4) return "строки";
+  return "строк";
+}
+
+std::string Excerpt(std::string_view cp866, size_t limit) {
+  if (cp866.size() <= limit) return Cp866ToUtf8(cp866);
+  return Cp866ToUtf8(cp866.substr(0, limit)) + "…";
+}
+
+}  // namespace kit

@@ -1,0 +1,181 @@
+#include "tstcheck/tstcheck_program.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "catalog/find_test_files.h"
+#include "tstcheck/catalog_checks.h"
+#include "tstcheck/check_test.h"
+#include "tstcheck/report.h"
+
+namespace kit {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Использование: tstcheck [ФАЙЛ...]\n"
+    "\n"
+    "Проверяет файлы тестов для tester до урока. Без аргументов проверяет файлы тестов\n"
+    "текущей папки — те же, что покажет tester (имя оканчивается на .tst, не начинается\n"
+    "с точки; первые 50 по имени).\n"
+    "\n"
+    "Файл читается так же, как его читает tester: кодировка CP866, UTF-8 или Windows-1251,\n"
+    "концы строк CR LF, CR или LF. На каждую найденную неполадку выводится строка\n"
+    "  файл:строка: ошибка: ...           тест будет работать не так, как задумано;\n"
+    "  файл:строка: предупреждение: ...   тест работает, но, возможно, не так, как задумано.\n"
+    "Неполадка всего файла выводится без номера строки: «файл: ошибка: ...».\n"
+    "\n"
+    "Затем для каждого файла — итог: кодировка и концы строк, описание, число вопросов,\n"
+    "ограничение времени, наибольший балл (лучший вариант каждого вопроса, первый принятый\n"
+    "ответ вопроса с вводом), баллы каждого блока комментария или пометка, что балл\n"
+    "показывается на экране и записывается в файл \"rezult.txt\".\n"
+    "\n"
+    "Код выхода: 0 — ошибок нет (предупреждения могут быть); 1 — есть ошибки;\n"
+    "2 — файл не удалось прочитать, проверять нечего или неверный ключ.\n"
+    "\n"
+    "Ключи:\n"
+    "  --help   эта справка\n"
+    "  --       дальше только имена файлов (для имени, которое начинается с «-»)\n"
+    "\n"
+    "Как писать тесты: docs/teachers-guide.md.\n";
+
+// Why a file could not be had, in Russian for the usual causes.
+std::string ErrorText(int error) {
+  switch (error) {
+    case ENOENT: return "такого файла нет";
+    case EACCES: return "нет права на чтение";
+    case ENOTDIR: return "в пути есть не папка";
+    default: return std::strerror(error);
+  }
+}
+
+// The whole content of the file at `path`, or why it cannot be had.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& why) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    why = ErrorText(errno);
+    return std::nullopt;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    why = "это папка, а не файл";
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    why = "это не обычный файл";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    why = ErrorText(errno);
+    return std::nullopt;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    why = "ошибка чтения";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// The tests of each folder as tester lists them, read once per folder.
+class FolderLists {
+ public:
+  const std::vector<ListedTest>& For(const std::string& directory) {
+    auto found = lists_.find(directory);
+    if (found == lists_.end()) found = lists_.emplace(directory, ListTests(directory)).first;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, std::vector<ListedTest>> lists_;
+};
+
+// What tester's list makes of the file `path` among its folder's tests.
+void AddListFindings(const std::string& path, TestCheck& check, FolderLists& folders) {
+  const std::filesystem::path p(path);
+  const std::string directory = p.parent_path().string();
+  const std::string name = p.filename().string();
+  const std::vector<ListedTest>& listed = folders.For(directory.empty() ? "." : directory);
+  std::vector<std::string> names;
+  for (const auto& test : listed) names.push_back(test.first);
+  if (const auto problem = ListingProblem(name, names)) {
+    check.findings.push_back({0, Severity::kWarning, *problem});
+  } else if (check.summary.description) {
+    for (Finding& f : SameDescriptionFindings(name, *check.summary.description, check.summary.description_line, listed)) {
+      check.findings.push_back(std::move(f));
+    }
+  }
+  SortFindings(check.findings);
+}
+
+}  // namespace
+
+int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> paths;
+  bool options_done = false;
+  for (const std::string& arg : args) {
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && (arg == "--help" || arg == "-h")) {
+      out << kHelp;
+      return kCheckPassed;
+    } else if (!options_done && arg.size() > 1 && arg.front() == '-') {
+      err << "tstcheck: неизвестный ключ «" << ShownFileName(arg) << "»; справка: tstcheck --help\n";
+      return kCheckCannotRead;
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.empty() && !options_done) {
+    paths = FindTestFiles(".");
+    if (paths.empty()) {
+      err << "tstcheck: в текущей папке нет файлов тестов (*.tst); справка: tstcheck --help\n";
+      return kCheckCannotRead;
+    }
+  }
+  if (paths.empty()) {
+    err << "tstcheck: не названо ни одного файла; справка: tstcheck --help\n";
+    return kCheckCannotRead;
+  }
+
+  FolderLists folders;
+  bool errors = false;
+  bool unreadable = false;
+  int files_with_errors = 0;
+  int files_unread = 0;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    const std::string shown = ShownFileName(path);
+    if (i > 0) out << "\n";
+    std::string why;
+    const std::optional<std::string> bytes = ReadWholeFile(path, why);
+    if (!bytes) {
+      out << shown << ": " << kErrorWord << ": не удаётся прочитать файл: " << why << "\n";
+      unreadable = true;
+      ++files_unread;
+      continue;
+    }
+    TestCheck check = CheckTestText(*bytes);
+    AddListFindings(path, check, folders);
+    for (const Finding& finding : check.findings) out << FormatFinding(shown, finding);
+    out << FormatSummary(shown, check);
+    if (HasErrors(check.findings)) {
+      errors = true;
+      ++files_with_errors;
+    }
+  }
+  if (paths.size() > 1) {
+    out << "\nпроверено файлов: " << paths.size() - static_cast<size_t>(files_unread)
+        << ", с ошибками: " << files_with_errors << ", не прочитано: " << files_unread << "\n";
+  }
+  if (unreadable) return kCheckCannotRead;
+  return errors ? kCheckFoundErrors : kCheckPassed;
+}
+
+}  // namespace kit

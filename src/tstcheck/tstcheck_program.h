@@ -1,0 +1,20 @@
+#pragma once
+// tstcheck: checks test files before a lesson and tells the teacher what tester will make of them.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+/// Exit codes of tstcheck.
+inline constexpr int kCheckPassed = 0;      ///< no errors (warnings may be there)
+inline constexpr int kCheckFoundErrors = 1; ///< at least one error in a file
+inline constexpr int kCheckCannotRead = 2;  ///< a file could not be read, nothing to check, or a wrong option
+
+/// Runs tstcheck with the command-line arguments `args` (without the program name): checks the named files,
+/// or with none the test files of the current directory as tester finds them; findings and summaries go to
+/// `out`, complaints about the command line to `err`. Returns the exit code.
+int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace kit

@@ -1,0 +1,182 @@
+// The checker's summary of a file, the sample tests, and agreement with the run's own reading of questions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/question_lines.h"
+#include "engine/run_state.h"
+#include "engine/scan_test.h"
+#include "support/fake_devices.h"
+#include "tstcheck/check_test.h"
+#include "tstcheck/report.h"
+#include "tstcheck_fixtures.h"
+
+namespace kit {
+namespace {
+
+using testing::Cp;
+
+std::string Findings(const TestCheck& check) {
+  std::string text;
+  for (const Finding& f : check.findings) text += FormatFinding("f", f);
+  return text;
+}
+
+// The example test of the file format, as the repository holds it.
+std::string CapitalsBytes() { return FileBytes(ExamplesDir() + "/capitals.tst"); }
+
+TEST(TstcheckSummary, ExampleTest) {
+  const std::string bytes = CapitalsBytes();
+  ASSERT_FALSE(bytes.empty());
+  const TestCheck check = CheckTestText(bytes);
+  const TestSummary& s = check.summary;
+  EXPECT_EQ(s.encoding, TextEncoding::kCp866);
+  EXPECT_EQ(s.ends.crlf, 19u);
+  EXPECT_EQ(s.ends.lf + s.ends.cr, 0u);
+  ASSERT_TRUE(s.description.has_value());
+  EXPECT_EQ(*s.description, Cp("Столицы Европы"));
+  EXPECT_EQ(s.description_line, 1);
+  EXPECT_EQ(s.question_count, 2);
+  EXPECT_TRUE(s.has_time_limit);
+  EXPECT_EQ(s.time_limit_minutes, 5);
+  EXPECT_EQ(s.highest_score, 5);  // Париж 2, Рим 3
+  ASSERT_EQ(s.blocks.size(), 2u);
+  EXPECT_EQ(s.blocks[0].head_line, 15);
+  EXPECT_EQ(s.blocks[0].first_line, 16);
+  EXPECT_EQ(s.blocks[0].last_line, 16);
+  EXPECT_EQ(s.blocks[0].high, 2);
+  EXPECT_EQ(s.blocks[1].head_line, 17);
+  EXPECT_EQ(s.blocks[1].first_line, 18);
+  EXPECT_EQ(s.blocks[1].last_line, 18);
+  EXPECT_EQ(s.blocks[1].high, 5);
+  EXPECT_EQ(s.blocks[1].laid_out_lines, 1);
+
+  ASSERT_EQ(check.questions.size(), 2u);
+  EXPECT_FALSE(check.questions[0].typed);
+  EXPECT_EQ(check.questions[0].entries.size(), 3u);
+  EXPECT_TRUE(check.questions[1].typed);
+  EXPECT_EQ(check.questions[1].entries[0].text, Cp("Рим"));
+
+  // A score of 0 lies in no block: the only finding, a warning.
+  ASSERT_EQ(check.findings.size(), 1u) << Findings(check);
+  EXPECT_EQ(check.findings[0].severity, Severity::kWarning);
+  EXPECT_EQ(check.findings[0].line, 15);
+
+  const std::string text = FormatSummary("capitals.tst", check);
+  for (const char* part : {"кодировка: CP866; концы строк: CR LF", "описание: «Столицы Европы»", "вопросов: 2",
+                           "ограничение времени: 5 мин", "наибольший балл: 5",
+                           "блок 1 (строка 15): баллы: 1–2; 1 строка", "блок 2 (строка 17): баллы: 3–5; 1 строка",
+                           "ошибок: 0, предупреждений: 1"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+}
+
+TEST(TstcheckSummary, ExampleWithoutCommentaryTakesTheScorePath) {
+  // The example without its lines 15 to 19.
+  std::string bytes = CapitalsBytes();
+  size_t pos = 0;
+  for (int line = 1; line < 15; ++line) pos = bytes.find("\r\n", pos) + 2;
+  bytes.resize(pos);
+  const TestCheck check = CheckTestText(bytes);
+  EXPECT_TRUE(check.findings.empty()) << Findings(check);
+  EXPECT_TRUE(check.summary.blocks.empty());
+  const std::string text = FormatSummary("capitals.tst", check);
+  EXPECT_NE(text.find("комментария нет: итоговый балл показывается на экране и записывается в файл \"rezult.txt\""),
+            std::string::npos)
+      << text;
+}
+
+TEST(TstcheckSummary, EncodingsAndLineEnds) {
+  struct Case {
+    std::string bytes;
+    std::string encoding_and_ends;
+  };
+  const std::string utf8 = "~Тест\n#Вопрос?\n!Да\n@1\n-\n";
+  const std::vector<Case> cases = {
+      {utf8, "UTF-8; концы строк: LF"},
+      {"\xEF\xBB\xBF" + utf8, "UTF-8 (с меткой BOM); концы строк: LF"},
+      {CpText("~Тест\r#Вопрос?\r!Да\r@1\r-\r"), "CP866; концы строк: CR"},
+      {CpText("~Тест\r\n#Вопрос?\n!Да\r\n@1\r\n-"), "CP866; концы строк: смешанные (CR LF: 3, LF: 1)"},
+      // Windows-1251: "~Тест" and the rest, the letters at 0xC0..0xFF.
+      {"~\xD2\xE5\xF1\xF2 \xF2\xF0\xF3\xE4\xED\xFB\xE9\r\n#\xC2\xEE\xEF\xF0\xEE\xF1?\r\n!\xC4\xE0\r\n@1\r\n-\r\n",
+       "Windows-1251; концы строк: CR LF"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = FormatSummary("f", CheckTestText(c.bytes));
+    EXPECT_NE(text.find("кодировка: " + c.encoding_and_ends), std::string::npos) << text;
+  }
+}
+
+TEST(TstcheckSummary, BlockScoresFollowTesterChoiceOfBlock) {
+  // Thresholds 2, 1, 5: the second block is never chosen, the third takes 2 < score <= 5 only.
+  const TestCheck check = CheckTestText(
+      CpLines({"~Т", "#В?", "!а", "@1", "!б", "@5", "-", "^2", "А", "^1", "Б", "^5", "В", "-"}));
+  const std::string text = FormatSummary("f", check);
+  EXPECT_NE(text.find("блок 1 (строка 8): баллы: 1;"), std::string::npos) << text;
+  EXPECT_NE(text.find("блок 2 (строка 10): баллы: никакие;"), std::string::npos) << text;
+  EXPECT_NE(text.find("блок 3 (строка 12): баллы: 2–5;"), std::string::npos) << text;
+}
+
+TEST(TstcheckSummary, SampleTestsHaveNoErrors) {
+  int checked = 0;
+  bool utf8_lf = false;
+  bool cp866_crlf = false;
+  for (const auto& entry : std::filesystem::directory_iterator(ExamplesDir())) {
+    if (entry.path().extension() != ".tst") continue;
+    ++checked;
+    const TestCheck check = CheckTestText(FileBytes(entry.path().string()));
+    const LineEndCounts& ends = check.summary.ends;
+    const bool only_lf = ends.lf > 0 && ends.crlf == 0 && ends.cr == 0;
+    const bool only_crlf = ends.crlf > 0 && ends.lf == 0 && ends.cr == 0;
+    utf8_lf = utf8_lf || (check.summary.encoding == TextEncoding::kUtf8 && only_lf);
+    cp866_crlf = cp866_crlf || (check.summary.encoding == TextEncoding::kCp866 && only_crlf);
+    EXPECT_FALSE(HasErrors(check.findings)) << entry.path() << "\n" << Findings(check);
+    EXPECT_TRUE(check.summary.description.has_value()) << entry.path();
+  }
+  EXPECT_GE(checked, 1);
+  EXPECT_TRUE(utf8_lf) << "no sample test in UTF-8 with LF line ends";
+  EXPECT_TRUE(cp866_crlf) << "no sample test in code page 866 with CR LF line ends";
+}
+
+// The questions as the checker reads them are the questions as the run reads them.
+TEST(TstcheckSummary, QuestionsAgreeWithTheRun) {
+  const std::vector<std::string> files = {
+      CapitalsBytes(),
+      CpLines({"~Т", "@7", "!Рано", "@2", "#!Да", "@1", "!?Нет", "@3", "-", "#Пусто", "-", "#Кто?", "?Рим", "@3",
+                    "?рим", "@1", "@4", "-", "^1", "!Из комментария", "@9", "-"}),
+      CpLines([] {
+        std::vector<std::string> many = {"~Т", "#Много"};
+        for (int i = 1; i <= 23; ++i) many.insert(many.end(), {"!В" + std::to_string(i), "@" + std::to_string(i)});
+        many.push_back("-");
+        return many;
+      }()),
+  };
+  for (const std::string& bytes : files) {
+    const TestCheck check = CheckTestText(bytes);
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    TestFileReader scan;
+    scan.OpenText(bytes);
+    ScanIndex(scan, state.Index);
+    RunState run(state);
+    run.file.emplace();
+    run.file->OpenText(bytes);
+    ASSERT_EQ(static_cast<size_t>(state.Index.QuestionCount), check.questions.size());
+    for (size_t q = 0; q < check.questions.size(); ++q) {
+      SCOPED_TRACE("question " + std::to_string(q + 1));
+      ReadQuestionLines(run, static_cast<int>(q + 1));
+      const CheckedQuestion& mine = check.questions[q];
+      EXPECT_EQ(run.OptionTexts[0], mine.text);
+      EXPECT_EQ(run.Typed(), mine.typed);
+      ASSERT_EQ(static_cast<size_t>(run.OptionCount), mine.entries.size());
+      for (size_t k = 0; k < mine.entries.size(); ++k) {
+        EXPECT_EQ(run.OptionTexts[k + 1], mine.entries[k].text) << k;
+        EXPECT_EQ(run.OptionPoints[k + 1], mine.entries[k].points) << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kit
