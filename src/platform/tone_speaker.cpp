@@ -33,13 +33,7 @@ snd_pcm_t* OpenSoundCard() {
 }  // namespace
 
 ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card)
-    : signals_(signals), ring_bell_(std::move(ring_bell)), wave_(kSampleRate) {
-#ifdef KIT_HAVE_ALSA
-  if (use_sound_card) pcm_ = OpenSoundCard();
-#else
-  (void)use_sound_card;
-#endif
-}
+    : signals_(signals), ring_bell_(std::move(ring_bell)), wave_(kSampleRate), sound_card_wanted_(use_sound_card) {}
 
 ToneSpeaker::~ToneSpeaker() { CloseSoundCard(); }
 
@@ -51,6 +45,14 @@ void ToneSpeaker::CloseSoundCard() {
 }
 
 void ToneSpeaker::ToneOn(int hz) {
+  // The device is opened at the first tone, not at start-up: reading ALSA's configuration takes longer than
+  // drawing the first screen, and many runs never sound at all.
+  if (sound_card_wanted_) {
+    sound_card_wanted_ = false;
+#ifdef KIT_HAVE_ALSA
+    pcm_ = OpenSoundCard();
+#endif
+  }
   // Without a sound card a tone is one ring of the bell; a tune of several tones rings once.
   if (pcm_ == nullptr && !tone_on_ && ring_bell_) ring_bell_();
   tone_on_ = true;

@@ -13,7 +13,8 @@ namespace kit {
 /// Plays tones on the ALSA "default" device when it opens; otherwise rings `ring_bell` once per tone.
 class ToneSpeaker : public Speaker {
  public:
-  /// A speaker whose pauses sleep through `signals`; `use_sound_card` false keeps it to the bell.
+  /// A speaker whose pauses sleep through `signals`; `use_sound_card` false keeps it to the bell. The sound card
+  /// is opened at the first tone.
   ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card = true);
   ~ToneSpeaker() override;
   ToneSpeaker(const ToneSpeaker&) = delete;
@@ -23,7 +24,7 @@ class ToneSpeaker : public Speaker {
   void ToneOff() override;
   void Pause(int ms) override;
 
-  /// True when tones go to a sound card.
+  /// True when tones go to a sound card (known from the first tone on).
   bool HasSoundCard() const { return pcm_ != nullptr; }
 
  private:
@@ -35,6 +36,7 @@ class ToneSpeaker : public Speaker {
   void* pcm_ = nullptr;  // the ALSA handle, when there is one
   SquareWave wave_;
   bool tone_on_ = false;
+  bool sound_card_wanted_;  // still to be opened at the first tone
   std::vector<int16_t> samples_;
 };
 
