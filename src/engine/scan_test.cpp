@@ -25,6 +25,7 @@ void ScanIndex(TestFileReader& reader, TestIndex& index) {
   // from then on the lines that would have written that table write nothing.
   bool questions_full = false;
   bool comments_full = false;
+  bool end_after_last_head = false;
   int line_number = 0;
   while (!reader.AtEnd() && line_number < kMaxLineNumber) {
     ++line_number;
@@ -32,6 +33,7 @@ void ScanIndex(TestFileReader& reader, TestIndex& index) {
     const auto n = static_cast<int16_t>(line_number);
     switch (KindOfLine(line)) {
       case LineKind::kEnd:
+        end_after_last_head = true;
         if (!questions_full) index.QuestionLines[index.QuestionCount + 1] = n;
         if (!comments_full && index.CommentCount >= 1 && n > index.CommentFirstLine[index.CommentCount]) {
           index.CommentLastLine[index.CommentCount] = static_cast<int16_t>(n - 1);
@@ -59,6 +61,7 @@ void ScanIndex(TestFileReader& reader, TestIndex& index) {
           comments_full = true;
           break;
         }
+        end_after_last_head = false;
         const int16_t c = ++index.CommentCount;
         index.CommentFirstLine[c] = static_cast<int16_t>(n + 1);
         if (c > 1) index.CommentLastLine[c - 1] = static_cast<int16_t>(n - 1);
@@ -68,6 +71,15 @@ void ScanIndex(TestFileReader& reader, TestIndex& index) {
       default:
         break;
     }
+  }
+  // A last question without an End line after it runs to the end of the file; so does a last block without one.
+  const auto past_end = static_cast<int16_t>(line_number < kMaxLineNumber ? line_number + 1 : kMaxLineNumber);
+  const int16_t last = index.QuestionCount;
+  if (last >= 1 && !questions_full && index.QuestionLines[last + 1] <= index.QuestionLines[last]) {
+    index.QuestionLines[last + 1] = past_end;
+  }
+  if (index.CommentCount >= 1 && !comments_full && !end_after_last_head) {
+    index.CommentLastLine[index.CommentCount] = static_cast<int16_t>(line_number);
   }
 }
 

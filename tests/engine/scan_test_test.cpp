@@ -93,15 +93,15 @@ TEST(ScanTestTest, RulesOfTheScan) {
       {"the later time limit counts even as 0", {"t5", "t5 ", "#q", "-"}, 1, {3, 4}, 0, 0, {}},
       {"blank before the minutes", {"t 10"}, 0, {0}, 10 * 1091, 0, {}},
       {"empty line after a question is no question", {"#q", "", "-"}, 1, {1, 3}, 0, 0, {}},
-      {"last question without End runs to the end", {"#a", "-", "#b", "!x", "@1"}, 2, {1, 3, 0}, 0, 0, {}},
+      {"last question without End runs to the end", {"#a", "-", "#b", "!x", "@1"}, 2, {1, 3, 6}, 0, 0, {}},
       {"End lines before the next question are overwritten", {"#a", "-", "-", "#b", "-", "x", "-"}, 2,
        {1, 4, 7}, 0, 0, {}},
       {"two heads in a row give no text", {"#q", "^1", "^2", "t", "-"}, 1, {1, 5}, 0, 2, {{1, 3, 2}, {2, 4, 4}}},
       {"head directly followed by End", {"#q", "-", "^3", "-"}, 1, {1, 4}, 0, 1, {{3, 4, 0}}},
-      {"last block without End runs to the end", {"#q", "-", "^3", "a", "b"}, 1, {1, 2}, 0, 1, {{3, 4, 0}}},
+      {"last block without End runs to the end", {"#q", "-", "^3", "a", "b"}, 1, {1, 2}, 0, 1, {{3, 4, 5}}},
       {"End between blocks is text of the earlier one", {"^1", "a", "-", "^2", "b", "-"}, 0, {6}, 0, 2,
        {{1, 2, 3}, {2, 5, 5}}},
-      {"End while no block changes none", {"-", "^70000", "x"}, 0, {1}, 0, 1, {{4464, 3, 0}}},
+      {"End while no block changes none", {"-", "^70000", "x"}, 0, {1}, 0, 1, {{4464, 3, 3}}},
       {"time limit wraps in 32 bits", {"t2000000000"}, 0, {0}, static_cast<int32_t>(2000000000u * 1091u), 0,
        {}},
   };
@@ -127,9 +127,9 @@ TEST(ScanTestTest, EachScanStartsFromClearedTables) {
   ASSERT_EQ(first.CommentCount, 3);
   const TestIndex second = Scan(JoinLines({"#a", "^1", "x"}, "\r\n"), first);
   EXPECT_EQ(second.QuestionCount, 1);
-  EXPECT_EQ(second.QuestionLines[2], 0);
+  EXPECT_EQ(second.QuestionLines[2], 4);  // runs to the end of the file
   EXPECT_EQ(second.CommentCount, 1);
-  EXPECT_EQ(second.CommentLastLine[1], 0);
+  EXPECT_EQ(second.CommentLastLine[1], 3);
   EXPECT_EQ(second.CommentThreshold[3], 0);
 }
 
