@@ -102,7 +102,7 @@ void ShowPopUp(Console& console, Rect rect, std::string_view bottom_text, Draw d
   ClearStatusLine(console, 0);
   console.SetForeColor(0);
   console.WriteText(bottom_text);
-  console.WaitKey();
+  console.WaitAnyKey();
   RestoreRegion(console, rect, saved);
   SetListWindow(console);
 }

@@ -162,8 +162,7 @@ void ShowQuestionHelp(RunState& run) {
   console.ClearWindow();
   console.SetForeColor(0);
   console.WriteText(" Для продолжения нажмите на любую клавишу "_cp);
-  // An extended key closes the help as a whole: its scan code must not reach the question as a typed letter.
-  if (console.WaitKey() == 0) console.WaitKey();
+  console.WaitAnyKey();
 
   RestoreRegion(console, kHelpRect, saved);
   RedrawAnswerArea(run);

@@ -40,7 +40,8 @@ void ShowTimeUpNotice(Console& console) {
   console.ToneOn(225);
   console.PauseMs(250);
   console.ToneOff();
-  console.WaitKey();
+  // A scan code the question left unread is taken here, as the key that closes the notice.
+  console.WaitAnyKey();
 }
 
 // The chosen block's lines, or nothing when the score lies in no block or the file cannot be read again.

@@ -126,8 +126,12 @@ void Console::WriteChar(uint8_t ch) {
       cursor_x_ = 1;
       return;
     default:
-      break;
+      PutGlyph(ch);
+      return;
   }
+}
+
+void Console::PutGlyph(uint8_t ch) {
   uint8_t* cell = CellAtCursor();
   cell[0] = ch;
   cell[1] = attribute_;
@@ -135,7 +139,7 @@ void Console::WriteChar(uint8_t ch) {
 }
 
 void Console::WriteText(std::string_view text) {
-  for (char ch : text) WriteChar(static_cast<uint8_t>(ch));
+  for (char ch : text) PutGlyph(static_cast<uint8_t>(ch));
 }
 
 void Console::WriteNumber(long long value) { WriteText(std::to_string(value)); }
@@ -167,6 +171,12 @@ uint8_t Console::WaitKey() {
   const bool scan_code = after_prefix_;
   after_prefix_ = !scan_code && key == 0;
   if (!scan_code && key == 3 && break_enabled_) throw ProgramExit{kExitBreak, ""};
+  return key;
+}
+
+uint8_t Console::WaitAnyKey() {
+  const uint8_t key = WaitKey();
+  if (after_prefix_) WaitKey();
   return key;
 }
 

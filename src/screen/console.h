@@ -46,9 +46,10 @@ class Console {
   /// The current attribute byte.
   uint8_t Attribute() const { return attribute_; }
 
-  /// Writes code page 866 text at the cursor, wrapping and scrolling inside the window.
+  /// Writes code page 866 text at the cursor, wrapping and scrolling inside the window. Every byte shows as its
+  /// glyph, control codes included: texts come from test files and file names, whose bytes must not act.
   void WriteText(std::string_view text);
-  /// Writes one character at the cursor.
+  /// Writes one character at the cursor; 7, 8, 10 and 13 act as bell, backspace, line feed and carriage return.
   void WriteChar(uint8_t ch);
   /// Writes a whole number in decimal.
   void WriteNumber(long long value);
@@ -68,6 +69,9 @@ class Console {
 
   /// Blocks for one key byte; shows the screen first. Ctrl+C ends the program while the break check is on.
   uint8_t WaitKey();
+  /// Waits for any one key, as a pop-up that any key closes does: an extended key is taken whole (0 and its scan
+  /// code), so that its scan code never reaches the screen below as a typed character. Returns the first byte.
+  uint8_t WaitAnyKey();
   /// Turns the Ctrl+C check on or off.
   void SetBreakEnabled(bool enabled) { break_enabled_ = enabled; }
   /// Whether Ctrl+C ends the program.
@@ -101,6 +105,7 @@ class Console {
 
  private:
   void NewLine();
+  void PutGlyph(uint8_t ch);
   void ScrollUp();
   uint8_t* CellAtCursor();
 

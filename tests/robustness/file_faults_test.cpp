@@ -133,6 +133,8 @@ TEST_P(TestFileChanged, DuringTheRunLosesNothing) {
     if (tester.Screen().Contains("Ответ")) {
       if (!before_second_question) ApplyChange(dir, GetParam());
       tester.Send("Рим\r");
+    } else {
+      tester.Send(key::kEnter);  // the second question came out empty: nothing to choose, Enter goes on
     }
     // Whatever was still readable: the commentary, or the score (shown, and written to "rezult.txt").
     ASSERT_TRUE(tester.WaitUntil(

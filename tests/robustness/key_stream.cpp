@@ -74,7 +74,8 @@ std::string LineStream::NextLine() {
     const unsigned roll = static_cast<unsigned>(random_() % 100);
     if (roll < 45) line += kNumbers[random_() % std::size(kNumbers)];
     else if (roll < 65) line += kWords[random_() % std::size(kWords)];
-    else if (roll < 72) line += std::string(1 + random_() % 300, '9');  // a huge number
+    // A huge number; now and then one past the 127 characters a line holds (each key beyond rings a 100 ms bell).
+    else if (roll < 72) line += std::string(1 + random_() % (random_() % 40 == 0 ? 140 : 60), '9');
     else if (roll < 80) line += std::string(1 + random_() % 40, ' ');   // blanks
     else if (roll < 90) line += std::string(1 + random_() % 60, '\x7f');  // a Backspace storm
     else line += std::to_string(static_cast<int>(random_() % 2000) - 1000);

@@ -69,7 +69,8 @@ TEST_P(MonkeyGrader, SurvivesRandomLinesAndEndsWithRepeatAnswerTwo) {
       run.grader->Send(line);
       ASSERT_TRUE(run.grader->WaitForQuiet(Duration{50}, Duration{20000}));
     }
-    ASSERT_TRUE(run.grader->WaitForExitCode(0)) << run.recent.Text();
+    // Bells for keys typed past a full line hold the program for a while before it reads on.
+    ASSERT_TRUE(run.grader->WaitForExitCode(0, Duration{60000})) << run.recent.Text();
     EXPECT_TRUE(run.grader->SettingsRestored());
     EXPECT_EQ(run.log.Reports(), "");
     std::printf("monkey grader: seed %llu: %d lines, %d legitimate exits\n", static_cast<unsigned long long>(seed),

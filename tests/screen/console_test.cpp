@@ -70,14 +70,25 @@ TEST(Console, WriteLineScrollsAtTheBottomRow) {
   EXPECT_EQ(m.console.CursorColumn(), 1);
 }
 
-TEST(Console, ControlCodesActAndOtherCodesShowAsGlyphs) {
+TEST(Console, WrittenCharactersActOnControlCodes) {
   TestMachine m;
   m.console.SetWindow(1, 1, 80, 25);
   m.console.ClearWindow();
-  m.console.WriteText("ab\x08X\x0D" "C\x0A" "D\x07\x01\x1B");
+  for (uint8_t ch : std::string_view("ab\x08X\x0D" "C\x0A" "D\x07\x01\x1B")) m.console.WriteChar(ch);
   EXPECT_EQ(TrimmedRow(m.video, 1), "CX");
   EXPECT_EQ(TrimmedRow(m.video, 2), " D☺←");
   EXPECT_EQ(m.speaker.Tones().size(), 1u);  // the bell
+}
+
+TEST(Console, WrittenTextShowsEveryByteAsItsGlyph) {
+  // Texts come from test files: a backspace or a line feed in one must not move the cursor or overwrite anything.
+  TestMachine m;
+  m.console.SetWindow(1, 1, 80, 25);
+  m.console.ClearWindow();
+  m.console.WriteText(std::string_view("a\x07\x08\x0A\x0D\x1B[2J\x00z", 11));
+  EXPECT_EQ(TrimmedRow(m.video, 1), "a•◘◙♪←[2J z");
+  EXPECT_TRUE(m.speaker.events.empty());
+  EXPECT_EQ(m.console.CursorColumn(), 12);
 }
 
 TEST(Console, CursorMovesOnlyInsideTheWindowAndWindowsMustBeValid) {
@@ -167,6 +178,23 @@ TEST(Console, RestoringTheStartModeLeavesTheTerminalAndPrintsWhatFollows) {
   ASSERT_EQ(m.display.normal_screen.size(), static_cast<size_t>(kScreenBytes));
   EXPECT_EQ(m.display.normal_screen[VideoMemory::Offset(0, 1, 3)], 'b');
   EXPECT_EQ(m.display.normal_cursor.row, 4);
+}
+
+}  // namespace
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+TEST(Console, WaitAnyKeyTakesAnExtendedKeyWhole) {
+  testing::TestMachine m;
+  m.console.Start();
+  m.keyboard.Push(testing::Keys().Ext(49).Key('a').Key(0).Key('1'));
+  EXPECT_EQ(m.console.WaitAnyKey(), 0);
+  EXPECT_EQ(m.console.WaitKey(), 'a');  // the scan code 49 ('1') did not leak
+  EXPECT_EQ(m.console.WaitKey(), 0);
+  EXPECT_EQ(m.console.WaitAnyKey(), '1');  // a pending scan code closes it by itself
+  EXPECT_EQ(m.keyboard.Remaining(), 0u);
 }
 
 }  // namespace
