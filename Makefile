@@ -22,7 +22,7 @@ run: build
 	cp examples/*.tst build/default/run/
 	cd build/default/run && ../src/shell/tester
 
-test: bootstrap test-default test-asan fuzz
+test: bootstrap test-default fuzz test-asan
 
 test-default:
 	cmake --preset ci

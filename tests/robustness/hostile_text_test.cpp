@@ -178,7 +178,8 @@ void CheckHostileFile(const HostileCase& which) {
   const HostileText file = BuildFile(which.utf8, which.tty_codes, shown);
   HostileText name(true);
   if (which.hostile_name) {
-    name.Text("e").Control("\x1b", "←").Text("]0;N").Control("\x07", "•").Control("\xc2\x9b", "?").Text(".tst");
+    // Names are converted to code page 866 with every control character as a "?".
+    name.Text("e").Control("\x1b", "?").Text("]0;N").Control("\x07", "?").Control("\xc2\x9b", "?").Text(".tst");
   } else {
     name.Text("evil.tst");
   }
