@@ -10,6 +10,7 @@
 #include "engine/line_kind.h"
 #include "engine/test_file_reader.h"
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "screen/frame.h"
 #include "screen/region.h"
@@ -20,16 +21,6 @@
 namespace kit {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kScanPgUp = 73;
-constexpr uint8_t kScanPgDn = 81;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanF1 = 59;
-constexpr uint8_t kScanAltF = 33;
-constexpr uint8_t kScanAltX = 45;
 
 constexpr Rect kHelpRect{15, 3, 68, 22};
 constexpr Rect kFileNameRect{27, 11, 55, 14};
@@ -189,7 +180,7 @@ void SelectTest(TesterState& state) {
   state.RedrawFlag = 0;
 
   state.LastKey = console.WaitKey();
-  while (state.LastKey != kEnter) {
+  while (state.LastKey != kKeyEnter) {
     if (state.LastKey == 0) {
       state.LastKey = console.WaitKey();
       switch (state.LastKey) {

@@ -7,6 +7,7 @@
 #include "engine/time_limit.h"
 #include "platform/bounded_text.h"
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "screen/frame.h"
 #include "shell/confirm_dialog.h"
@@ -15,17 +16,6 @@
 namespace kit {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kScanPgUp = 73;
-constexpr uint8_t kScanPgDn = 81;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanF1 = 59;
-constexpr uint8_t kScanAltX = 45;
-constexpr uint8_t kScanAltN = 49;
 constexpr Rect kHelpRect{15, 3, 68, 22};
 
 void Beep(Console& console) {
@@ -91,7 +81,7 @@ KeyLoopEnd RunKeyLoop(RunState& run) {
   Console& console = run.console;
   state.LastKey = console.WaitKey();
   for (;;) {
-    if (state.LastKey == kEnter) return KeyLoopEnd::kAnswered;
+    if (state.LastKey == kKeyEnter) return KeyLoopEnd::kAnswered;
     // The key that finds the time up is not acted on; the scan code of an extended key stays unread.
     if (TimeIsUp(run)) return KeyLoopEnd::kTimeUp;
     if (state.LastKey == 0) {
@@ -135,10 +125,10 @@ KeyLoopEnd RunKeyLoop(RunState& run) {
 
 void TypeIntoField(RunState& run, uint8_t key) {
   std::string& answer = run.TypedAnswer;
-  if (answer.size() == kMaxTypedAnswer && key != kBackspace) Beep(run.console);
+  if (answer.size() == kMaxTypedAnswer && key != kKeyBackspace) Beep(run.console);
   if (IsAnswerCharacter(key)) AppendBounded(answer, static_cast<char>(key), kMaxTypedAnswer);
   if (answer.empty()) Beep(run.console);
-  if (key == kBackspace && !answer.empty()) answer.pop_back();
+  if (key == kKeyBackspace && !answer.empty()) answer.pop_back();
   DrawField(run);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/time_limit.h"
 #include "engine/tunes.h"
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "screen/frame.h"
 #include "shell/confirm_dialog.h"
 #include "shell/key_hints.h"
@@ -15,12 +16,6 @@
 namespace kit {
 namespace {
 
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanPgUp = 73;
-constexpr uint8_t kScanPgDn = 81;
-constexpr uint8_t kScanAltX = 45;
-constexpr uint8_t kScanAltN = 49;
 constexpr int kCentredLinesMost = 13;
 constexpr int kPageStep = 12;
 

@@ -4,13 +4,11 @@
 #include <cctype>
 
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 
 namespace kit {
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kScanAltO = 24;
 // A sequence longer than this is garbage; dropping it keeps the held bytes bounded.
 constexpr size_t kLongestSequence = 32;
@@ -52,9 +50,9 @@ void EmitExtended(std::vector<uint8_t>& keys, uint8_t scan) {
 // A plain byte below 0x80 as a key.
 void EmitPlain(std::vector<uint8_t>& keys, uint8_t byte) {
   if (byte == '\r' || byte == '\n') {
-    keys.push_back(kEnter);
+    keys.push_back(kKeyEnter);
   } else if (byte == 0x7F || byte == 0x08) {
-    keys.push_back(kBackspace);
+    keys.push_back(kKeyBackspace);
   } else if (byte != 0) {  // a 0 would read as the prefix of an extended key
     keys.push_back(byte);
   }
@@ -170,7 +168,7 @@ size_t DecodeSs3(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
     return 2;
   }
   if (final_byte == 'M') {
-    keys.push_back(kEnter);  // keypad Enter in application mode
+    keys.push_back(kKeyEnter);  // keypad Enter in application mode
   } else if (final_byte >= 'j' && final_byte <= 'y') {
     keys.push_back(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));  // the application keypad
   } else {
@@ -182,14 +180,14 @@ size_t DecodeSs3(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
 size_t DecodeEscape(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
   if (s.size() == 1) {
     if (!at_end) return 0;
-    keys.push_back(kEsc);
+    keys.push_back(kKeyEsc);
     return 1;
   }
   const auto next = static_cast<uint8_t>(s[1]);
   if (next == '[') return DecodeCsi(s, at_end, keys);
   if (next == 'O') return DecodeSs3(s, at_end, keys);
   if (next < 0x20 || next == 0x7F) {  // Esc, then a control key typed quickly after it
-    keys.push_back(kEsc);
+    keys.push_back(kKeyEsc);
     return 1;
   }
   if (next < 0x80) {  // Alt with an ASCII key; only letters have a scan code here
@@ -203,7 +201,7 @@ size_t DecodeEscape(std::string_view s, bool at_end, std::vector<uint8_t>& keys)
       if (!at_end) return 0;
       [[fallthrough]];
     case Utf8::kInvalid:
-      keys.push_back(kEsc);
+      keys.push_back(kKeyEsc);
       return 1;
     case Utf8::kChar:
       EmitExtended(keys, LayoutScanCode(ch));
@@ -259,7 +257,7 @@ void KeyDecoder::Decode(std::vector<uint8_t>& keys, bool at_end) {
     std::string_view rest = std::string_view(held_).substr(pos);
     const auto lead = static_cast<uint8_t>(rest[0]);
     size_t used = 0;
-    if (lead == kEsc) {
+    if (lead == kKeyEsc) {
       used = DecodeEscape(rest, at_end, keys);
     } else if (lead < 0x80) {
       EmitPlain(keys, lead);

@@ -6,25 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kit {
+#include "platform/key_codes.h"
 
-/// Scan codes of the extended keys the programs know.
-enum ScanCode : uint8_t {
-  kScanF1 = 59,
-  kScanF10 = 68,
-  kScanF11 = 133,
-  kScanF12 = 134,
-  kScanHome = 71,
-  kScanUp = 72,
-  kScanPgUp = 73,
-  kScanLeft = 75,
-  kScanRight = 77,
-  kScanEnd = 79,
-  kScanDown = 80,
-  kScanPgDn = 81,
-  kScanIns = 82,
-  kScanDel = 83,
-};
+namespace kit {
 
 /// The scan code of the key carrying Latin letter `letter` (either case), or 0 for any other character.
 uint8_t LetterScanCode(char32_t letter);

@@ -1,18 +1,13 @@
 #include "shell/confirm_dialog.h"
 
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "screen/frame.h"
 #include "screen/status_line.h"
 
 namespace kit {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kYesLetter = 0xA4;  // д
-constexpr uint8_t kNoLetter = 0xAD;   // н
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
 
 // Both buttons on window row 2; the selected one green with a white word, the other flat on red with a grey word.
 void DrawButtons(Console& console, int selected) {
@@ -59,8 +54,8 @@ void ConfirmDialog(TesterState& state, int kind) {
   int selected = 1;
   for (;;) {
     const uint8_t key = console.WaitKey();
-    if (key == kEnter) {
-      if (selected == 2) state.LastKey = kYesLetter;
+    if (key == kKeyEnter) {
+      if (selected == 2) state.LastKey = kKeyYes;
       return;
     }
     if (key == 0) {
@@ -72,7 +67,7 @@ void ConfirmDialog(TesterState& state, int kind) {
         if (selected <= 2) ++selected;
         if (selected == 3) selected = 1;
       }
-    } else if (key == kYesLetter || key == 'l' || key == 'y' || key == kNoLetter || key == kEsc) {
+    } else if (key == kKeyYes || key == 'l' || key == 'y' || key == kKeyNo || key == kKeyEsc) {
       state.LastKey = key;
       return;
     }

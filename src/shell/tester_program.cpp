@@ -6,6 +6,7 @@
 #include "engine/run_test.h"
 #include "engine/scan_test.h"
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "screen/exit_screen.h"
 #include "screen/frame.h"
@@ -16,8 +17,6 @@
 namespace kit {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kScanAltX = 45;
 
 void DrawTitleScreen(Console& console) {
   console.SetWindow(1, 1, 80, 25);
@@ -47,7 +46,7 @@ bool RunTitleLoop(TesterState& state) {
         ConfirmDialog(state, kConfirmExit);
         if (IsYes(state.LastKey)) return false;
       }
-    } else if (state.LastKey == kEnter) {
+    } else if (state.LastKey == kKeyEnter) {
       return true;
     }
   }

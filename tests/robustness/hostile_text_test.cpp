@@ -218,17 +218,10 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileTestFile,
                          testing::Values(HostileCase{"Cp866", false, false, false},
                                          HostileCase{"Utf8", true, false, false},
                                          HostileCase{"Cp866HostileName", false, true, false},
-                                         HostileCase{"Utf8HostileName", true, true, false}),
+                                         HostileCase{"Utf8HostileName", true, true, false},
+                                         HostileCase{"Cp866BellBackspace", false, false, true},
+                                         HostileCase{"Utf8BellBackspaceHostileName", true, true, true}),
                          [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.label); });
-
-// Known fault, left for the lead: the console writes file text with the teletype meaning of codes 7 and 8, so a
-// bell in a description, question, option or commentary rings (and takes no cell: the rest of the text moves
-// left) and a backspace moves the cursor back over the text before it, which the following text overwrites.
-// Fixing it means writing file text glyph by glyph in the catalog list, the question screen, the option list and
-// the commentary (or a console call that does so for them).
-TEST(HostileTestFileKnownFault, DISABLED_BellAndBackspaceInTextsShowAsGlyphs) {
-  CheckHostileFile(HostileCase{"Cp866TtyCodes", false, false, true});
-}
 
 }  // namespace
 }  // namespace kit::robust

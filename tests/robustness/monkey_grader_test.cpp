@@ -25,7 +25,11 @@ struct GraderRun {
   int lines = 0;
   int restarts = 0;
 
-  void Start() { grader = std::make_unique<PtySession>(OptionsFor(GraderPath(), dir.path(), log)); }
+  // Waits for the first prompt: keys typed before the program has set up its terminal are the kernel's.
+  void Start() {
+    grader = std::make_unique<PtySession>(OptionsFor(GraderPath(), dir.path(), log));
+    EXPECT_TRUE(grader->WaitForText("T="));
+  }
 
   // Types `count` random lines; a legitimate end (exit code 0) starts grader afresh.
   void TypeLines(LineStream& stream, int count) {

@@ -36,7 +36,13 @@ void RunSeed(uint64_t seed, int keys, SeedResult& result) {
   SanitizerLog log;
   KeyStream stream(seed);
   RecentInput recent;
-  const auto start = [&] { return std::make_unique<PtySession>(OptionsFor(TesterPath(), dir.path(), log)); };
+  // Keys typed before the program has set up its terminal are the kernel's (Ctrl+C would be SIGINT): wait for
+  // the title screen, as a user would.
+  const auto start = [&] {
+    auto session = std::make_unique<PtySession>(OptionsFor(TesterPath(), dir.path(), log));
+    EXPECT_TRUE(session->WaitForText("Программа тестирования"));
+    return session;
+  };
   auto tester = start();
 
   while (result.keys < keys) {
