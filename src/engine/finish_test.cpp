@@ -5,6 +5,7 @@
 
 #include "engine/commentary.h"
 #include "engine/result_file.h"
+#include "engine/test_limits.h"
 #include "engine/time_limit.h"
 #include "engine/tunes.h"
 #include "platform/cp866.h"
@@ -16,7 +17,6 @@
 namespace kit {
 namespace {
 
-constexpr int kCentredLinesMost = 13;
 constexpr int kPageStep = 12;
 
 // Where the notice goes that the result file could not be written: row 16, below the score window and its
@@ -92,7 +92,7 @@ void FinishTest(RunState& run) {
 
   if (!commentary) {
     ShowScore(run);
-  } else if (static_cast<int>(commentary->size()) > kCentredLinesMost) {
+  } else if (static_cast<int>(commentary->size()) > kMaxCentredCommentLines) {
     PageCommentary(run, *commentary);
     return;
   } else {
@@ -124,7 +124,7 @@ void PageCommentary(RunState& run, const std::vector<std::string>& lines) {
       console.SetBackColor(5);
       console.SetWindow(8, 5, 73, 17);
       console.ClearWindow();
-      WriteLines(console, lines, static_cast<size_t>(top - 1), kCentredLinesMost);
+      WriteLines(console, lines, static_cast<size_t>(top - 1), kMaxCentredCommentLines);
     }
     state.RedrawFlag = 0;
     state.LastKey = console.WaitKey();

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "engine/test_file_reader.h"
+#include "engine/test_limits.h"
 #include "shell/tester_state.h"
 
 namespace kit {
 
-/// Most option or accepted-answer lines one question keeps; further ones are ignored.
-inline constexpr int kMaxOptions = 20;
 /// Most characters of a typed answer.
 inline constexpr size_t kMaxTypedAnswer = 24;
 

@@ -9,16 +9,11 @@
 #include "engine/question_screen.h"
 #include "engine/run_state.h"
 #include "engine/scoring.h"
+#include "engine/test_limits.h"
 #include "engine/time_limit.h"
 #include "platform/program_exit.h"
 
 namespace kit {
-namespace {
-
-// The last question whose next entry in the index still lies in the table.
-constexpr int kMostQuestions = 199;
-
-}  // namespace
 
 void RunTest(TesterState& state) {
   // The run state, the test file with it, lives until this call returns, whichever way it does.
@@ -30,7 +25,7 @@ void RunTest(TesterState& state) {
   }
   StartClock(run);
 
-  const int questions = std::min<int>(state.Index.QuestionCount, kMostQuestions);
+  const int questions = std::min<int>(state.Index.QuestionCount, kMaxQuestions);
   for (int q = 1; q <= questions; ++q) {
     if (TimeIsUp(run)) break;
     ReadQuestionLines(run, q);

@@ -3,15 +3,12 @@
 #include "engine/file_name.h"
 #include "engine/line_kind.h"
 #include "engine/test_file_reader.h"
+#include "engine/test_limits.h"
 #include "platform/program_exit.h"
 
 namespace kit {
 namespace {
 
-constexpr int32_t kTicksPerMinute = 1091;
-// QuestionLines has 200 entries: 199 questions and the end line after the last one.
-constexpr int kMaxQuestions = 199;
-constexpr int kMaxCommentBlocks = 25;
 // Line numbers are signed 16-bit; lines past this one are never indexed.
 constexpr int kMaxLineNumber = INT16_MAX;
 

@@ -7,6 +7,7 @@
 #include "engine/commentary.h"
 #include "engine/scan_test.h"
 #include "engine/test_file_reader.h"
+#include "engine/test_limits.h"
 #include "platform/cp866.h"
 #include "shell/tester_state.h"
 #include "tstcheck/reachable_scores.h"
@@ -15,11 +16,6 @@
 namespace kit {
 namespace {
 
-constexpr int kMaxQuestions = 199;
-constexpr int kMaxBlocks = 25;
-constexpr int kMaxEntries = 20;
-constexpr int kMaxCentredLines = 13;
-constexpr int32_t kTicksPerMinute = 1091;
 // Word slots of a catalog entry and of an option start after the number cell.
 constexpr int kFirstSlotAfterNumber = 2;
 // Most score ranges a message lists.
@@ -152,7 +148,7 @@ class Checker {
       block.last_line = index_.CommentLastLine[static_cast<size_t>(c)];
       block.low = index_.CommentThreshold[static_cast<size_t>(c - 1)];
       block.high = index_.CommentThreshold[static_cast<size_t>(c)];
-      if (c == index_.CommentCount && static_cast<int>(head_lines_.size()) <= kMaxBlocks &&
+      if (c == index_.CommentCount && static_cast<int>(head_lines_.size()) <= kMaxCommentBlocks &&
           !HasLineAfter(LineKind::kEnd, block.first_line)) {
         // No End line closes the last block. An End right after its head closes nothing: the block is empty.
         const bool end_right_after = block.first_line <= LineCount() && At(block.first_line).kind == LineKind::kEnd;
@@ -203,10 +199,10 @@ class Checker {
         for (const char marker : {'!', '?'}) {
           if (text.empty() || text.front() != marker) continue;
           text.erase(0, 1);
-          entry_kept = static_cast<int>(question.entries.size()) < kMaxEntries;
+          entry_kept = static_cast<int>(question.entries.size()) < kMaxOptions;
           if (!entry_kept) {
             if (!overflow_reported && !InBlock(n)) {
-              Error(n, "в вопросе больше " + Number(kMaxEntries) + " вариантов: этот и следующие tester не читает");
+              Error(n, "в вопросе больше " + Number(kMaxOptions) + " вариантов: этот и следующие tester не читает");
             }
             overflow_reported = true;
             continue;
@@ -422,8 +418,8 @@ class Checker {
       Error(question_lines_[kMaxQuestions], "в тесте больше " + Number(kMaxQuestions) +
                                                 " вопросов: с этого вопроса tester ничего не задаёт");
     }
-    if (static_cast<int>(head_lines_.size()) > kMaxBlocks) {
-      Error(head_lines_[kMaxBlocks], "в тесте больше " + Number(kMaxBlocks) +
+    if (static_cast<int>(head_lines_.size()) > kMaxCommentBlocks) {
+      Error(head_lines_[kMaxCommentBlocks], "в тесте больше " + Number(kMaxCommentBlocks) +
                                          " блоков комментария: с этого блока tester их не читает");
     }
   }
@@ -536,7 +532,7 @@ class Checker {
       if (block.laid_out_lines > kMaxCommentLines) {
         Error(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " + LinesWord(block.laid_out_lines) +
                                    ", а tester показывает не больше " + Number(kMaxCommentLines) + ": конец пропадёт");
-      } else if (block.laid_out_lines > kMaxCentredLines) {
+      } else if (block.laid_out_lines > kMaxCentredCommentLines) {
         Warning(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " +
                                      LinesWord(block.laid_out_lines) + " по 65 знаков: ученику придётся листать его стрелками и PgUp/PgDn");
       }
