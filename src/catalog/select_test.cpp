@@ -1,6 +1,5 @@
 #include "catalog/select_test.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "engine/test_file_reader.h"
 #include "platform/cp866.h"
 #include "platform/key_codes.h"
-#include "platform/program_exit.h"
 #include "screen/frame.h"
 #include "screen/region.h"
 #include "screen/status_line.h"
@@ -76,30 +74,20 @@ void SetListWindow(Console& console) {
   console.SetForeColor(15);
 }
 
-std::vector<uint8_t> TakeBuffer(Rect rect) {
-  try {
-    return std::vector<uint8_t>(RegionSize(rect));
-  } catch (const std::bad_alloc&) {
-    RaiseRuntimeError(kErrorOutOfMemory, "нет памяти для окна");
-  }
-}
-
 // Shows a pop-up drawn by `draw` over `rect` with `bottom_text` on row 25 until a key, then puts the list back.
 template <typename Draw>
 void ShowPopUp(Console& console, Rect rect, std::string_view bottom_text, Draw draw) {
-  std::vector<uint8_t> saved = TakeBuffer(rect);
+  std::vector<uint8_t> saved = NewRegionBuffer(rect);
   SaveRegion(console, rect, saved);
   draw();
-  ClearStatusLine(console, 0);
-  console.SetForeColor(0);
-  console.WriteText(bottom_text);
+  ShowBottomText(console, bottom_text);
   console.WaitAnyKey();
   RestoreRegion(console, rect, saved);
   SetListWindow(console);
 }
 
 void ShowHelp(Console& console) {
-  ShowPopUp(console, kHelpRect, " Для продолжения нажмите на любую клавишу "_cp, [&] {
+  ShowPopUp(console, kHelpRect, kPressAnyKeyText, [&] {
     DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
     console.SetForeColor(0);
     static constexpr std::string_view kLines[] = {

@@ -1,6 +1,5 @@
 #include "engine/answer_input.h"
 
-#include <new>
 #include <vector>
 
 #include "engine/question_screen.h"
@@ -8,7 +7,6 @@
 #include "platform/bounded_text.h"
 #include "platform/cp866.h"
 #include "platform/key_codes.h"
-#include "platform/program_exit.h"
 #include "screen/frame.h"
 #include "shell/confirm_dialog.h"
 #include "shell/key_hints.h"
@@ -136,22 +134,13 @@ void ShowQuestionHelp(RunState& run) {
   Console& console = run.console;
   console.SetCursorShape(0);
   run.state.RedrawFlag = 1;
-  std::vector<uint8_t> saved;
-  try {
-    saved.resize(RegionSize(kHelpRect));
-  } catch (const std::bad_alloc&) {
-    RaiseRuntimeError(kErrorOutOfMemory, "нет памяти для окна помощи");
-  }
+  std::vector<uint8_t> saved = NewRegionBuffer(kHelpRect);
   SaveRegion(console, kHelpRect, saved);
 
   DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
   console.SetForeColor(0);
   console.WriteLine("А эту помощь еще надо придумать"_cp);
-  console.SetWindow(1, 25, 80, 25);
-  console.SetBackColor(7);
-  console.ClearWindow();
-  console.SetForeColor(0);
-  console.WriteText(" Для продолжения нажмите на любую клавишу "_cp);
+  ShowBottomText(console, kPressAnyKeyText);
   console.WaitAnyKey();
 
   RestoreRegion(console, kHelpRect, saved);

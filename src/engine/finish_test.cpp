@@ -27,11 +27,7 @@ void ShowTimeUpNotice(Console& console) {
   DrawFrame(console, 18, 11, 61, 13, 14, 12, 1, 1, "");
   console.MoveCursor(2, 1);
   console.WriteText("Время, отведенное на этот тест, истекло."_cp);
-  console.SetWindow(1, 25, 80, 25);
-  console.SetBackColor(7);
-  console.ClearWindow();
-  console.SetForeColor(0);
-  console.WriteText(" Для продолжения нажмите на любую клавишу "_cp);
+  ShowBottomText(console, kPressAnyKeyText);
   console.ToneOn(225);
   console.PauseMs(250);
   console.ToneOff();

@@ -1,6 +1,7 @@
 #include "screen/region.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/program_exit.h"
 
@@ -8,6 +9,14 @@ namespace kit {
 
 uint16_t RegionSize(int x1, int y1, int x2, int y2) {
   return static_cast<uint16_t>((y2 - y1 + 1) * (x2 - x1 + 1) * 2);
+}
+
+std::vector<uint8_t> NewRegionBuffer(Rect rect) {
+  try {
+    return std::vector<uint8_t>(RegionSize(rect));
+  } catch (const std::bad_alloc&) {
+    RaiseRuntimeError(kErrorOutOfMemory, "нет памяти для сохранения части экрана");
+  }
 }
 
 void SaveRegion(Console& console, Rect rect, std::vector<uint8_t>& buffer) {

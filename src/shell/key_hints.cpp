@@ -67,4 +67,10 @@ void ShowKeyHints(Console& console, int mode) {
   }
 }
 
+void ShowBottomText(Console& console, std::string_view text) {
+  ClearStatusLine(console, 0);
+  console.SetForeColor(0);
+  console.WriteText(text);
+}
+
 }  // namespace kit

@@ -1,13 +1,10 @@
 #include "shell/tester_program.h"
 
-#include <new>
-
 #include "catalog/select_test.h"
 #include "engine/run_test.h"
 #include "engine/scan_test.h"
 #include "platform/cp866.h"
 #include "platform/key_codes.h"
-#include "platform/program_exit.h"
 #include "screen/exit_screen.h"
 #include "screen/frame.h"
 #include "screen/status_line.h"
@@ -74,11 +71,7 @@ int RunTester(TesterState& state) {
   console.SetCursorShape(0);
   DrawTitleScreen(console);
 
-  try {
-    state.DialogSave.assign(RegionSize(kDialogRect), 0);
-  } catch (const std::bad_alloc&) {
-    RaiseRuntimeError(kErrorOutOfMemory, "нет памяти для окна диалога");
-  }
+  state.DialogSave = NewRegionBuffer(kDialogRect);
   SaveRegion(console, kDialogRect, state.DialogSave);
 
   if (RunTitleLoop(state)) RunTestCycle(state);
