@@ -1,5 +1,7 @@
 #include "engine/commentary.h"
 
+#include <algorithm>
+
 #include "engine/word_layout.h"
 #include "platform/bounded_text.h"
 
@@ -20,17 +22,28 @@ int FindCommentBlock(const TestIndex& index, int16_t score) {
   return chosen;
 }
 
-std::vector<std::string> BuildCommentLines(TestFileReader& file, int first_line, int last_line) {
-  for (int line = 1; line < first_line; ++line) file.ReadLine();
+std::optional<std::vector<std::string>> ReadCommentBlock(TestFileReader& file, int first_line, int last_line) {
+  // Even an empty block needs its head line, the one before its first line.
+  const int needed = std::max(last_line, first_line - 1);
+  std::vector<std::string> lines;
+  for (int line = 1; line <= needed; ++line) {
+    if (file.AtEnd()) return std::nullopt;
+    std::string text = file.ReadLine();
+    if (line >= first_line) lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
+std::vector<std::string> LayOutCommentary(const std::vector<std::string>& file_lines, size_t max_lines) {
   std::vector<std::string> lines(1);
   // The column count runs on across file lines, so the division into file lines does not show.
   LineBreaker breaker(kCommentWidth);
-  for (int line = first_line; line <= last_line; ++line) {
-    const std::vector<std::string> slots = SplitWords(file.ReadLine());
+  for (const std::string& file_line : file_lines) {
+    const std::vector<std::string> slots = SplitWords(file_line);
     for (size_t k = 0; k < slots.size(); ++k) {
       const size_t next = k + 1 < slots.size() ? slots[k + 1].size() : 0;
       if (breaker.BreaksBefore(slots[k].size(), next)) {
-        if (lines.size() == kMaxCommentLines) return lines;
+        if (lines.size() == max_lines) return lines;
         lines.emplace_back();
       }
       AppendBounded(lines.back(), slots[k], kCommentLineLength);
@@ -39,6 +52,13 @@ std::vector<std::string> BuildCommentLines(TestFileReader& file, int first_line,
     AppendBounded(lines.back(), ' ', kCommentLineLength);
   }
   return lines;
+}
+
+std::vector<std::string> BuildCommentLines(TestFileReader& file, int first_line, int last_line) {
+  std::vector<std::string> file_lines;
+  for (int line = 1; line < first_line; ++line) file.ReadLine();
+  for (int line = first_line; line <= last_line; ++line) file_lines.push_back(file.ReadLine());
+  return LayOutCommentary(file_lines, kMaxCommentLines);
 }
 
 }  // namespace kit

@@ -1,7 +1,9 @@
 #pragma once
 // The commentary for a final score: which block it is, and its text laid out in lines of 65 columns.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,16 @@ inline constexpr int kMaxCommentLines = 100;
 /// 0 when the score lies in no block.
 int FindCommentBlock(const TestIndex& index, int16_t score);
 
-/// Reads lines `first_line`..`last_line` from `file`, opened at its start, joins them with one blank between
-/// file lines and lays them out in lines of 65 columns; at least one line, at most kMaxCommentLines.
+/// Reads a block's text, lines `first_line`..`last_line`, from `file` opened at its start; nothing when the file
+/// no longer reaches them (it changed since the scan), so that the caller can show the score instead.
+std::optional<std::vector<std::string>> ReadCommentBlock(TestFileReader& file, int first_line, int last_line);
+
+/// Joins `file_lines` with one blank between them and lays them out in lines of 65 columns: at least one line,
+/// at most `max_lines`.
+std::vector<std::string> LayOutCommentary(const std::vector<std::string>& file_lines, size_t max_lines);
+
+/// Reads lines `first_line`..`last_line` from `file`, opened at its start, and lays them out; at least one line,
+/// at most kMaxCommentLines (lines the file no longer has read as empty).
 std::vector<std::string> BuildCommentLines(TestFileReader& file, int first_line, int last_line);
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 add_library(kit_engine_files STATIC
   file_name.cpp
   line_kind.cpp
+  line_survey.cpp
   scan_test.cpp
   test_file_reader.cpp
   test_number.cpp

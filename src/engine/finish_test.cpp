@@ -44,7 +44,9 @@ std::optional<std::vector<std::string>> ChosenCommentary(RunState& run) {
   TestFileReader again;
   if (!again.Open(run.state.ChosenTest().name)) return std::nullopt;
   const auto b = static_cast<size_t>(block);
-  return BuildCommentLines(again, index.CommentFirstLine[b], index.CommentLastLine[b]);
+  const auto text = ReadCommentBlock(again, index.CommentFirstLine[b], index.CommentLastLine[b]);
+  if (!text) return std::nullopt;
+  return LayOutCommentary(*text, kMaxCommentLines);
 }
 
 // Writes lines one under the other, the last without a line end so the window does not scroll.

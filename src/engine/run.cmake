@@ -8,6 +8,7 @@ add_library(kit_engine STATIC
   time_limit.cpp
   scoring.cpp
   commentary.cpp
+  comment_line_count.cpp
   result_file.cpp
   tunes.cpp
   finish_test.cpp

@@ -67,3 +67,29 @@ TEST(BuildCommentLines, CutAtAHundredLines) {
 
 }  // namespace
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+TEST(ReadCommentBlock, NothingWhenTheFileNoLongerReachesTheBlock) {
+  struct Case {
+    const char* text;
+    int first, last;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"^1\r\na\r\nb\r\n", 2, 3, true},
+      {"^1\r\na\r\n", 2, 3, false},   // shorter than at the scan
+      {"", 2, 3, false},              // emptied
+      {"^1\r\n-\r\n", 2, 1, true},    // an empty block keeps its head
+      {"", 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    TestFileReader reader;
+    reader.OpenText(c.text);
+    EXPECT_EQ(ReadCommentBlock(reader, c.first, c.last).has_value(), c.readable) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace kit

@@ -149,16 +149,8 @@ void ChangeDuringTheRun(Change change) {
   }
 }
 
-TEST_P(TestFileChanged, DuringTheRunLosesNothing) {
-  if (GetParam() == Change::kEmptiedInPlace) GTEST_SKIP() << "known fault: see DISABLED_EmptiedDuringTheRunShowsTheScore";
-  ChangeDuringTheRun(GetParam());
-}
-
-// Known fault, left for the lead: a test file emptied in place (same file, now 0 bytes) during the run. The
-// commentary block found by the scan is read from the emptied file, comes out empty, and an empty commentary
-// window is shown: the score is neither shown nor written to "rezult.txt". Expected: a block whose lines are no
-// longer there counts as a file that cannot be read again, and the score path is taken.
-TEST(TestFileKnownFault, DISABLED_EmptiedDuringTheRunShowsTheScore) { ChangeDuringTheRun(Change::kEmptiedInPlace); }
+// A file emptied in place keeps no commentary block: the score is shown and written instead.
+TEST_P(TestFileChanged, DuringTheRunLosesNothing) { ChangeDuringTheRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TestFileChanged,
                          testing::Values(Change::kDeleted, Change::kDirectory, Change::kEmptiedInPlace),
