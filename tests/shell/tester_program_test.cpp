@@ -92,5 +92,21 @@ TEST(Tester, StartsWithTheBreakCheckOffAndThePageZeroShown) {
   EXPECT_EQ(m.console.CurrentPage(), 0);
 }
 
+TEST(Tester, EveryDialogOfARunSharesTheOneSaveBlockTakenAtStart) {
+  TestMachine m;
+  TesterState state(m.console);
+  const uint8_t* block = nullptr;
+  bool same_block = true;
+  m.keyboard.before_key = [&](size_t index) {
+    if (index == 0) block = state.DialogSave.data();
+    same_block = same_block && state.DialogSave.data() == block && state.DialogSave.size() == 390u;
+  };
+  m.keyboard.Push(Keys().AltX().Key(0xAD).AltX().Esc().AltX().Right().Right().Enter().AltX().Key('l'));
+  EXPECT_EQ(RunTester(state), 0);
+  EXPECT_NE(block, nullptr);
+  EXPECT_TRUE(same_block);
+  EXPECT_EQ(m.keyboard.Remaining(), 0u);
+}
+
 }  // namespace
 }  // namespace kit
