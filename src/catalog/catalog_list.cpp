@@ -9,6 +9,13 @@ namespace {
 constexpr int kHighlightBack = 2;
 constexpr int kListBack = 1;
 
+// Goes on at the start of the next list line. The line is started on blue: when the list is longer than its area,
+// the line that scrolls in must not take the highlight's green past the entry's characters.
+void StartListLine(Console& console) {
+  console.SetBackColor(kListBack);
+  console.WriteLine();
+}
+
 }  // namespace
 
 std::string CountLineText(int test_count) {
@@ -43,18 +50,17 @@ void DrawCatalogList(Console& console, const std::vector<std::string>& comments,
       line_length += length;
       // A cell that would end right at the last column moves down when a word follows it.
       if (line_length == kListLineLength && line_length + next_length > kListLineLength) {
-        console.WriteLine();
+        StartListLine(console);
         line_length = length;
       }
       if (line_length > kListLineLength) {
-        console.WriteLine();
+        StartListLine(console);
         line_length = length;
       }
       console.SetBackColor(number == highlighted ? kHighlightBack : kListBack);
       console.WriteText(cells[p]);
     }
-    console.WriteLine();
-    console.SetBackColor(kListBack);
+    StartListLine(console);
   }
 }
 

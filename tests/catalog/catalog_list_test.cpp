@@ -109,6 +109,31 @@ TEST(CatalogListTest, HighlightColoursOnlyTheEntrysCharacters) {
   EXPECT_EQ(video.Attr(0, 12, 4), 0x1F);
 }
 
+TEST(CatalogListTest, AScrollingListKeepsTheHighlightOnTheEntrysCharacters) {
+  // 26 lines in a 21-line area: the lines that scroll in while the highlighted entry is written, in the middle of
+  // it and after it, come in blue like the rest of the list.
+  std::vector<std::string> comments(25, "тест");
+  std::string long_comment;
+  for (int i = 0; i < 15; ++i) long_comment += "слово ";
+  comments[23] = long_comment;  // entry 24: " 24. " and 90 characters, two lines
+  ListScreen screen(comments, 24);
+  const auto& video = screen.machine.video;
+  int green = 0;
+  for (int row = 3; row <= 23; ++row) {
+    for (int column = 2; column <= 79; ++column) {
+      const uint8_t attribute = video.Attr(0, column, row);
+      if (attribute == 0x2F) {
+        ++green;
+      } else {
+        ASSERT_EQ(attribute, 0x1F) << column << "," << row;
+      }
+    }
+  }
+  EXPECT_EQ(green, 5 + 90);
+  EXPECT_EQ(screen.Row(20), Padded(" 25. тест", 78));
+  EXPECT_EQ(screen.Row(21), Padded("", 78));
+}
+
 TEST(CatalogListTest, NumbersFromTenTakeFiveColumns) {
   std::vector<std::string> comments(12, "тест");
   ListScreen screen(comments, 12);
