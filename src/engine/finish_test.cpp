@@ -165,9 +165,15 @@ void ShowScore(RunState& run) {
   const bool saved = WriteResultFile(run.Score);
 
   DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
-  console.MoveCursor(3, 1);
-  console.WriteText("Ваш итоговый балл: "_cp);
-  console.WriteNumber(run.Score);
+  // The text stands at column 3 of the window's 26; a longer score (five characters or six) starts further left,
+  // since a text reaching the last column would wrap and scroll the window's only row, and the score with it.
+  constexpr std::string_view kScoreLabel = "Ваш итоговый балл: "_cp;
+  constexpr int kInsideColumns = 54 - 27 - 1;
+  const std::string score = std::to_string(run.Score);
+  const int room = kInsideColumns - static_cast<int>(kScoreLabel.size() + score.size());
+  console.MoveCursor(std::min(3, room), 1);
+  console.WriteText(kScoreLabel);
+  console.WriteText(score);
 
   if (!saved) {
     const std::string_view notice = "Результат не удалось записать в файл rezult.txt"_cp;

@@ -52,7 +52,8 @@ void ScanIndex(TestFileReader& reader, TestIndex& index) {
                                                     static_cast<uint32_t>(kTicksPerMinute));
         break;
       case LineKind::kCommentHead: {
-        if (comments_full) break;
+        // A head on the last line that can be numbered would have its text start past the numbers: no block.
+        if (comments_full || line_number == kMaxLineNumber) break;
         if (index.CommentCount == kMaxCommentBlocks) {
           index.CommentLastLine[kMaxCommentBlocks] = static_cast<int16_t>(n - 1);
           comments_full = true;

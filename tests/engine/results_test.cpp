@@ -128,6 +128,40 @@ TEST(Results, ScorePathScoresAndTunes) {
   }
 }
 
+// The 26 "═" of the score window's top and bottom edges.
+std::string Edge26() {
+  std::string edge;
+  for (int i = 0; i < 26; ++i) edge += "═";
+  return edge;
+}
+
+TEST(Results, ScoreOfEveryWidthStaysWholeInItsWindow) {
+  // The window's inside is 26 columns (28 to 53); a text reaching its last column would wrap and scroll the one
+  // row away. Scores of up to four characters stand at column 30, longer ones start as far left as they need.
+  struct Case {
+    const char* points;
+    const char* row;  // columns 27 to 54
+  };
+  const Case cases[] = {
+      {"9999", "║  Ваш итоговый балл: 9999 ║"},
+      {"-999", "║  Ваш итоговый балл: -999 ║"},
+      {"10000", "║ Ваш итоговый балл: 10000 ║"},
+      {"-1000", "║ Ваш итоговый балл: -1000 ║"},
+      {"-32768", "║Ваш итоговый балл: -32768 ║"},
+  };
+  for (const Case& c : cases) {
+    RunFixture f;
+    f.UseTest({"~Много", "#Сколько?", "!всё", "@" + std::string(c.points), "-"});
+    Keys keys = Keys().Enter();
+    const size_t at = keys.Bytes().size();
+    ASSERT_TRUE(f.Run(keys.AltX().Key('l'))) << c.points;
+    EXPECT_EQ(f.Before(at).Text(11, 27, 54), "╔" + Edge26() + "╗") << c.points;
+    EXPECT_EQ(f.Before(at).Text(12, 27, 54), c.row) << c.points;
+    EXPECT_EQ(f.Before(at).Text(13, 27, 54), "╚" + Edge26() + "╝") << c.points;
+    EXPECT_EQ(f.FileBytes("rezult.txt"), Cp("Ваш итоговый балл=" + std::string(c.points)) + "\r\n") << c.points;
+  }
+}
+
 TEST(Results, ResultFileThatCannotBeWrittenLeavesTheScoreAndANotice) {
   RunFixture f;
   f.UseTest(testing::ExampleWithoutCommentary());

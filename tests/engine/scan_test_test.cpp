@@ -175,3 +175,23 @@ TEST(ScanTestTest, JunkNeverOverrunsTheTables) {
 
 }  // namespace
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+TEST(ScanTestTest, AHeadOnTheLastNumberedLineMakesNoBlock) {
+  std::vector<std::string> lines(32766, "x");
+  lines.front() = "#q";
+  lines[1] = "-";
+  lines.push_back("^5");  // line 32767
+  lines.push_back("text past the numbered lines");
+  TestFileReader reader;
+  reader.OpenText(JoinLines(lines, "\r\n"));
+  TestIndex index;
+  ScanIndex(reader, index);
+  EXPECT_EQ(index.CommentCount, 0);
+  EXPECT_EQ(index.QuestionLines[2], 2);
+}
+
+}  // namespace
+}  // namespace kit
