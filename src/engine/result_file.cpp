@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/cp866.h"
+#include "platform/write_all.h"
 
 namespace kit {
 namespace {
@@ -27,17 +28,6 @@ int CreateTemporaryFile(std::string& name) {
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/program_exit.h"
-#include "platform/terminal_output.h"
+#include "platform/write_all.h"
 
 namespace kit {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal_output.h"
+#include "platform/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>
