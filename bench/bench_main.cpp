@@ -51,7 +51,7 @@ constexpr std::string_view kDialogText = "Программа тестирова�
 struct Options {
   int startup_runs = 30;
   bool raw = false;
-  std::string only;    // empty: every section
+  std::string only;  // empty: every section
   std::string tester = KIT_TESTER_PATH;
 
   bool Runs(std::string_view section) const { return only.empty() || only == section; }
@@ -249,8 +249,8 @@ void MeasureLongTest(const std::string& tester, const Options& options, std::vec
     next_costs.push_back({session->BytesReceived() - bytes_before,
                           FloorBytes(before, session->Screen(), cursor_before, CursorOf(*session))});
   }
-  rows.push_back({"Enter to next question, 199 x 20 test (median of 30)", Fixed(Median(times)) + " ms", "-", "-",
-                  "report", "-"});
+  rows.push_back(
+      {"Enter to next question, 199 x 20 test (median of 30)", Fixed(Median(times)) + " ms", "-", "-", "report", "-"});
   const KeyFigure next_figure = MedianCost(next_costs);
   rows.push_back({"bytes/key: Enter to next question (20 options)", Fixed(next_figure.bytes, 0) + " B",
                   Fixed(next_figure.floor, 0) + " B floor",
@@ -314,8 +314,8 @@ void MeasureStartup(const std::string& tester, const Options& options, std::vect
   }
   const double theirs = Median(dialog_times);
   rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs),
-                  "<= 1 x dialog", ours <= theirs ? "ok" : "over"});
+                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 1 x dialog",
+                  ours <= theirs ? "ok" : "over"});
 }
 
 // Runs `argv` with standard output to /dev/null and waits; the time it took in milliseconds.

@@ -17,11 +17,11 @@ int AnsiColor(int pc) { return (pc & 0x0A) | ((pc & 1) << 2) | ((pc >> 2) & 1); 
 
 // The length of the SGR parameter that selects `color` for the foreground or background.
 int ParameterBytes(int color, bool foreground) {
-  if (color == kDefaultColor) return 2;  // 39 / 49
+  if (color == kDefaultColor) return 2;   // 39 / 49
   if (color < 0 || color > 15) return 7;  // 38;5;NNN or 48;5;NNN
   const int ansi = AnsiColor(color);
-  if (ansi < 8) return 2;                // 30..37 / 40..47
-  return foreground ? 2 : 3;             // 90..97 / 100..107
+  if (ansi < 8) return 2;     // 30..37 / 40..47
+  return foreground ? 2 : 3;  // 90..97 / 100..107
 }
 
 bool Blank(const Cell& cell) { return cell.glyph == " "; }
@@ -67,8 +67,8 @@ int SgrBytes(int fore_now, int back_now, int fore_wanted, int back_wanted) {
 
 int CursorMoveBytes(int column, int row) { return 2 + Digits(row) + 1 + Digits(column) + 1; }
 
-uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after, const CursorLook& cursor_before,
-                    const CursorLook& cursor_after) {
+uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after,
+                    const CursorLook& cursor_before, const CursorLook& cursor_after) {
   if (before.columns() != after.columns() || before.rows() != after.rows()) return 0;
   uint64_t bytes = 0;
   int fore = kUnknownColor;

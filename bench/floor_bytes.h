@@ -35,8 +35,8 @@ int SgrBytes(int fore_now, int back_now, int fore_wanted, int back_wanted);
 /// bytes of its glyphs; the colours in force carry over from span to span, unknown at the start. Where the
 /// cursor must show afterwards and does not already stand there, one more move; a change of visibility, its
 /// sequence (CSI ?25h / CSI ?25l).
-uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after, const CursorLook& cursor_before,
-                    const CursorLook& cursor_after);
+uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after,
+                    const CursorLook& cursor_before, const CursorLook& cursor_after);
 
 /// The bytes of CSI row;col H for a 1-based cell.
 int CursorMoveBytes(int column, int row);

@@ -19,7 +19,6 @@
 namespace kit {
 namespace {
 
-
 constexpr Rect kHelpRect{15, 3, 68, 22};
 constexpr Rect kFileNameRect{27, 11, 55, 14};
 // The file-name box has room for this many characters after its label; one more would wrap its one row.
@@ -91,16 +90,11 @@ void ShowHelp(Console& console) {
     DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
     console.SetForeColor(0);
     static constexpr std::string_view kLines[] = {
-        "При помощи курсора вы можете выбрать тест из "_cp,
-        "нескольких предложенных. Программа автоматичес-"_cp,
-        "ки находит файлы тестов. Данная версия програм-"_cp,
-        "мы предусматривает до пятнадцати тестов."_cp,
-        "Остальные тесты программа не определяет."_cp,
-        "Программы определяет тесты по расширению. Файлы"_cp,
-        "тестов должны иметь расширение \"*.tst\". Тесты"_cp,
-        "без этого расширения не распознаются."_cp,
-        "При помощи клавиши \"Alt+F\" вы можете узнать имя"_cp,
-        "файла теста. \"Esc\" - выход из программы."_cp,
+        "При помощи курсора вы можете выбрать тест из "_cp,     "нескольких предложенных. Программа автоматичес-"_cp,
+        "ки находит файлы тестов. Данная версия програм-"_cp,   "мы предусматривает до пятнадцати тестов."_cp,
+        "Остальные тесты программа не определяет."_cp,          "Программы определяет тесты по расширению. Файлы"_cp,
+        "тестов должны иметь расширение \"*.tst\". Тесты"_cp,   "без этого расширения не распознаются."_cp,
+        "При помощи клавиши \"Alt+F\" вы можете узнать имя"_cp, "файла теста. \"Esc\" - выход из программы."_cp,
     };
     for (std::string_view line : kLines) console.WriteLine(line);
   });
@@ -201,8 +195,7 @@ void SelectTest(TesterState& state) {
         case kScanAltX:
           if (AskToLeave(state)) return;
           break;
-        default:
-          break;
+        default: break;
       }
     } else {
       // A digit naming no entry moves nothing; every ordinary key redraws.

@@ -49,12 +49,8 @@ void MoveHighlight(RunState& run, uint8_t scan) {
   const int16_t count = run.OptionCount;
   run.state.RedrawFlag = 1;
   switch (scan) {
-    case kScanPgUp:
-      highlight = 1;
-      break;
-    case kScanPgDn:
-      highlight = count;
-      break;
+    case kScanPgUp: highlight = 1; break;
+    case kScanPgDn: highlight = count; break;
     case kScanLeft:
     case kScanUp:
       if (highlight >= 1) --highlight;
@@ -93,17 +89,14 @@ KeyLoopEnd RunKeyLoop(RunState& run) {
         case kScanDown:
           if (!run.Typed()) MoveHighlight(run, state.LastKey);
           break;
-        case kScanF1:
-          ShowQuestionHelp(run);
-          break;
+        case kScanF1: ShowQuestionHelp(run); break;
         case kScanAltX:
           if (ConfirmLeaving(run, kConfirmExit)) return KeyLoopEnd::kLeave;
           break;
         case kScanAltN:
           if (ConfirmLeaving(run, kConfirmOtherTest)) return KeyLoopEnd::kLeave;
           break;
-        default:
-          break;
+        default: break;
       }
     } else if (run.Typed()) {
       TypeIntoField(run, state.LastKey);

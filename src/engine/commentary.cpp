@@ -15,7 +15,8 @@ constexpr size_t kCommentLineLength = kCommentWidth;
 int FindCommentBlock(const TestIndex& index, int16_t score) {
   int chosen = 0;
   for (int i = 1; i <= index.CommentCount && i < static_cast<int>(index.CommentThreshold.size()); ++i) {
-    if (index.CommentThreshold[static_cast<size_t>(i - 1)] < score && score <= index.CommentThreshold[static_cast<size_t>(i)]) {
+    if (index.CommentThreshold[static_cast<size_t>(i - 1)] < score &&
+        score <= index.CommentThreshold[static_cast<size_t>(i)]) {
       chosen = i;
     }
   }

@@ -152,8 +152,7 @@ void PageCommentary(RunState& run, const std::vector<std::string>& lines) {
         if (ConfirmOnResults(state, state.LastKey)) return;
         RestoreRegion(console, kDialogRect, state.DialogSave);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -16,14 +16,9 @@ constexpr int32_t kBrokenSequence = 0xFFFD;
 int32_t NextChar(std::string_view bytes, size_t& pos, TextEncoding encoding) {
   const auto lead = static_cast<uint8_t>(bytes[pos]);
   switch (encoding) {
-    case TextEncoding::kCp866:
-      ++pos;
-      return lead;
-    case TextEncoding::kWindows1251:
-      ++pos;
-      return Windows1251ToUnicode(lead);
-    case TextEncoding::kUtf8:
-      break;
+    case TextEncoding::kCp866: ++pos; return lead;
+    case TextEncoding::kWindows1251: ++pos; return Windows1251ToUnicode(lead);
+    case TextEncoding::kUtf8: break;
   }
   return DecodeUtf8(bytes, pos);
 }

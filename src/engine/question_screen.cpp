@@ -64,10 +64,10 @@ std::string QuestionHeader(int q, int remaining) {
   const int last_digit = remaining % 10;
   const bool teens = remaining >= 5 && remaining <= 20;
   const std::string_view left = !teens && last_digit == 1 ? kLeftOne : kLeftMany;
-  const std::string_view noun = teens                                    ? kMany
-                                : last_digit == 1                        ? kOne
-                                : last_digit >= 2 && last_digit <= 4     ? kFew
-                                                                         : kMany;
+  const std::string_view noun = teens                                ? kMany
+                                : last_digit == 1                    ? kOne
+                                : last_digit >= 2 && last_digit <= 4 ? kFew
+                                                                     : kMany;
   std::string header(kQuestion);
   header += std::to_string(q);
   header += ". ";

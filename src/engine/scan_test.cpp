@@ -66,8 +66,7 @@ void ScanIndex(TestFileReader& reader, TestIndex& index) {
         index.CommentThreshold[c] = ParseTestNumber16(LineRest(line));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   // A last question without an End line after it runs to the end of the file; so does a last block without one.

@@ -74,14 +74,9 @@ bool TestFileReader::Fill(size_t count) {
 int32_t TestFileReader::NextChar() {
   const auto lead = static_cast<uint8_t>(buffer_[position_]);
   switch (encoding_) {
-    case TextEncoding::kCp866:
-      ++position_;
-      return lead;
-    case TextEncoding::kWindows1251:
-      ++position_;
-      return Windows1251ToUnicode(lead);
-    case TextEncoding::kUtf8:
-      break;
+    case TextEncoding::kCp866: ++position_; return lead;
+    case TextEncoding::kWindows1251: ++position_; return Windows1251ToUnicode(lead);
+    case TextEncoding::kUtf8: break;
   }
   return DecodeUtf8(buffer_, position_);
 }

@@ -53,11 +53,11 @@ class TestFileReader {
   int32_t NextChar();
 
   std::unique_ptr<std::FILE, FileCloser> file_;
-  std::string path_;      // for the error report
-  std::string buffer_;    // raw bytes read and not yet consumed start at position_
+  std::string path_;    // for the error report
+  std::string buffer_;  // raw bytes read and not yet consumed start at position_
   size_t position_ = 0;
-  bool file_done_ = true; // the physical end has been read into buffer_
-  bool ended_ = true;     // a Ctrl-Z or the end was met: no line is left
+  bool file_done_ = true;  // the physical end has been read into buffer_
+  bool ended_ = true;      // a Ctrl-Z or the end was met: no line is left
   TextEncoding encoding_ = TextEncoding::kCp866;
 };
 

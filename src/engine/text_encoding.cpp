@@ -42,8 +42,8 @@ bool LooksLikeUtf8(std::string_view sample, bool complete) {
 TextEncoding DetectEncoding(std::string_view sample, bool complete) {
   if (sample.starts_with(kUtf8ByteOrderMark)) return TextEncoding::kUtf8;
   if (LooksLikeUtf8(sample, complete)) return TextEncoding::kUtf8;
-  size_t cp866_letters = 0;      // 0x80..0xAF: А..Я, а..п in code page 866
-  size_t windows_letters = 0;    // 0xF2..0xFF: т..я in Windows-1251
+  size_t cp866_letters = 0;    // 0x80..0xAF: А..Я, а..п in code page 866
+  size_t windows_letters = 0;  // 0xF2..0xFF: т..я in Windows-1251
   for (char c : sample) {
     const auto byte = static_cast<uint8_t>(c);
     if (byte >= 0x80 && byte <= 0xAF) ++cp866_letters;

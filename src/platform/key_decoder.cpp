@@ -85,14 +85,24 @@ uint8_t MetaScanCode(char32_t ch) {
 
 uint8_t CsiTildeScanCode(int number) {
   switch (number) {
-    case 1: case 7: return kScanHome;
+    case 1:
+    case 7: return kScanHome;
     case 2: return kScanIns;
     case 3: return kScanDel;
-    case 4: case 8: return kScanEnd;
+    case 4:
+    case 8: return kScanEnd;
     case 5: return kScanPgUp;
     case 6: return kScanPgDn;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<uint8_t>(kScanF1 + number - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(kScanF1 + 5 + number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<uint8_t>(kScanF1 + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<uint8_t>(kScanF1 + 5 + number - 17);
     case 23: return kScanF11;
     case 24: return kScanF12;
     default: return 0;
@@ -200,12 +210,8 @@ size_t DecodeEscape(std::string_view s, bool at_end, std::vector<uint8_t>& keys)
     case Utf8::kIncomplete:
       if (!at_end) return 0;
       [[fallthrough]];
-    case Utf8::kInvalid:
-      keys.push_back(kKeyEsc);
-      return 1;
-    case Utf8::kChar:
-      EmitExtended(keys, LayoutScanCode(ch));
-      return 1 + length;
+    case Utf8::kInvalid: keys.push_back(kKeyEsc); return 1;
+    case Utf8::kChar: EmitExtended(keys, LayoutScanCode(ch)); return 1 + length;
   }
   return 1;
 }
@@ -217,8 +223,7 @@ size_t DecodeHighByte(std::string_view s, bool at_end, std::vector<uint8_t>& key
     case Utf8::kIncomplete:
       if (!at_end) return 0;
       break;
-    case Utf8::kInvalid:
-      break;
+    case Utf8::kInvalid: break;
     case Utf8::kChar: {
       if (uint8_t scan = MetaScanCode(ch)) {
         EmitExtended(keys, scan);

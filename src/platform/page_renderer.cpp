@@ -102,7 +102,7 @@ bool PageRenderer::CheaperToWrite(const uint8_t* cells, int row, int first, int 
 
 void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint8_t* cells,
                         const std::vector<CellRun>& runs, int top, int left) {
-  int row = 0;      // where the terminal's cursor stands after the last cell written, on the page
+  int row = 0;  // where the terminal's cursor stands after the last cell written, on the page
   int column = 0;
   for (const CellRun& run : runs) {
     const std::string move = codes.move_to(top + run.row - 1, left + run.first - 1);
@@ -121,8 +121,7 @@ void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint
 
 std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   return {"Окно терминала мало для программы.",
-          "Нужно 80×25, сейчас " + std::to_string(columns) + "×" + std::to_string(rows) + ".",
-          "Увеличьте окно."};
+          "Нужно 80×25, сейчас " + std::to_string(columns) + "×" + std::to_string(rows) + ".", "Увеличьте окно."};
 }
 
 void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows) {

@@ -7,13 +7,13 @@ namespace kit {
 
 /// Runtime error numbers; each is also the exit code. The README lists them.
 enum RuntimeErrorNumber : int {
-  kErrorCannotOpen = 2,      ///< a file could not be opened
-  kErrorCannotRead = 3,      ///< a file could not be read
-  kErrorCannotWrite = 4,     ///< a file could not be written
-  kErrorOutOfMemory = 8,     ///< a block of memory could not be had
-  kErrorConsole = 10,        ///< the terminal failed or went away
-  kErrorNotATerminal = 11,   ///< standard input or output is not a terminal
-  kErrorTerminalSize = 12,   ///< the terminal cannot show colours or a screen at all
+  kErrorCannotOpen = 2,     ///< a file could not be opened
+  kErrorCannotRead = 3,     ///< a file could not be read
+  kErrorCannotWrite = 4,    ///< a file could not be written
+  kErrorOutOfMemory = 8,    ///< a block of memory could not be had
+  kErrorConsole = 10,       ///< the terminal failed or went away
+  kErrorNotATerminal = 11,  ///< standard input or output is not a terminal
+  kErrorTerminalSize = 12,  ///< the terminal cannot show colours or a screen at all
 };
 
 /// Exit code after Ctrl+C while the break check is on.

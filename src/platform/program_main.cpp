@@ -13,9 +13,9 @@
 #include "platform/monotonic_clock.h"
 #include "platform/program_exit.h"
 #include "platform/signal_watch.h"
+#include "platform/terminal_codes.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/terminal_codes.h"
 #include "platform/tone_speaker.h"
 
 namespace kit {

@@ -13,19 +13,19 @@ constexpr int PcToAnsiColor(int pc) { return (pc & 0x0A) | ((pc & 1) << 2) | ((p
 
 /// Ready-made control sequences for one terminal; empty where the terminal has no such capability.
 struct TerminalCodes {
-  std::string enter_full_screen;     ///< to the alternate screen
-  std::string leave_full_screen;     ///< back to the normal screen
-  std::string clear;                 ///< clear the screen, cursor home
-  std::string reset_attributes;      ///< plain colours, no bold
-  std::string bold;                  ///< bold, which 8-colour terminals show as bright
-  std::string hide_cursor;           ///< cursor invisible
-  std::string show_cursor;           ///< cursor visible
-  std::string underline_cursor;      ///< cursor shape: a blinking underline
-  std::string default_cursor_shape;  ///< cursor shape: the terminal's own
-  std::string bell;                  ///< audible bell
-  bool sixteen_colors = true;        ///< false: only 8 colours, bright foregrounds as bold
-  std::array<std::string, 16> foreground;  ///< by ANSI colour number
-  std::array<std::string, 8> background;   ///< by ANSI colour number
+  std::string enter_full_screen;                            ///< to the alternate screen
+  std::string leave_full_screen;                            ///< back to the normal screen
+  std::string clear;                                        ///< clear the screen, cursor home
+  std::string reset_attributes;                             ///< plain colours, no bold
+  std::string bold;                                         ///< bold, which 8-colour terminals show as bright
+  std::string hide_cursor;                                  ///< cursor invisible
+  std::string show_cursor;                                  ///< cursor visible
+  std::string underline_cursor;                             ///< cursor shape: a blinking underline
+  std::string default_cursor_shape;                         ///< cursor shape: the terminal's own
+  std::string bell;                                         ///< audible bell
+  bool sixteen_colors = true;                               ///< false: only 8 colours, bright foregrounds as bold
+  std::array<std::string, 16> foreground;                   ///< by ANSI colour number
+  std::array<std::string, 8> background;                    ///< by ANSI colour number
   std::function<std::string(int row, int column)> move_to;  ///< 0-based row and column
 
   /// The sequences of an xterm-like terminal with 16 colours (or 8 when `sixteen_colors` is false).

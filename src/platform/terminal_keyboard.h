@@ -19,8 +19,8 @@ class TerminalKeyboard : public Keyboard {
  public:
   /// What the keyboard asks of the display while it waits.
   struct Hooks {
-    std::function<void()> on_resize;   ///< the terminal changed size: draw again
-    std::function<bool()> keys_held;   ///< true while typed keys are to be dropped (the page is not shown)
+    std::function<void()> on_resize;  ///< the terminal changed size: draw again
+    std::function<bool()> keys_held;  ///< true while typed keys are to be dropped (the page is not shown)
   };
 
   /// A keyboard on terminal `fd`; `signals` ends the wait with ProgramExit when the program is asked to end.

@@ -58,7 +58,9 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
   }
   for (int color = 0; color < 8; ++color) codes.background[color] = WithoutPadding(tiparm(setab, color));
   const std::string move_format = cup;
-  codes.move_to = [move_format](int row, int column) { return WithoutPadding(tiparm(move_format.c_str(), row, column)); };
+  codes.move_to = [move_format](int row, int column) {
+    return WithoutPadding(tiparm(move_format.c_str(), row, column));
+  };
   return codes;
 }
 

@@ -122,12 +122,8 @@ void Console::WriteChar(uint8_t ch) {
         ScrollUp();
       }
       return;
-    case 13:
-      cursor_x_ = 1;
-      return;
-    default:
-      PutGlyph(ch);
-      return;
+    case 13: cursor_x_ = 1; return;
+    default: PutGlyph(ch); return;
   }
 }
 
@@ -161,8 +157,7 @@ void Console::SetVideoPage(int page) {
 
 void Console::Present() {
   if (!full_screen_) return;
-  devices_.display.Present(video_.Page(current_page_),
-                           {x1_ + cursor_x_ - 1, y1_ + cursor_y_ - 1, cursor_visible_});
+  devices_.display.Present(video_.Page(current_page_), {x1_ + cursor_x_ - 1, y1_ + cursor_y_ - 1, cursor_visible_});
 }
 
 uint8_t Console::WaitKey() {

@@ -7,9 +7,7 @@
 
 namespace kit {
 
-uint16_t RegionSize(int x1, int y1, int x2, int y2) {
-  return static_cast<uint16_t>((y2 - y1 + 1) * (x2 - x1 + 1) * 2);
-}
+uint16_t RegionSize(int x1, int y1, int x2, int y2) { return static_cast<uint16_t>((y2 - y1 + 1) * (x2 - x1 + 1) * 2); }
 
 std::vector<uint8_t> NewRegionBuffer(Rect rect) {
   try {

@@ -8,7 +8,6 @@
 namespace kit {
 namespace {
 
-
 // Both buttons on window row 2; the selected one green with a white word, the other flat on red with a grey word.
 void DrawButtons(Console& console, int selected) {
   struct Button {

@@ -24,32 +24,27 @@ constexpr std::string_view kPaging = "\x18\x19 PgUp PgDn";
 constexpr std::string_view kEnterGlyph = "\x11\xC4\xD9";
 
 constexpr Piece kCatalogHints[] = {
-    {kF1, true},     {" Помощь  "_cp, false}, {kAltX, true},       {" Выход  "_cp, false},
-    {kAltF, true},   {" Имя файла  "_cp, false}, {kArrows, true},  {" Выбор  "_cp, false},
+    {kF1, true},         {" Помощь  "_cp, false},    {kAltX, true},   {" Выход  "_cp, false},
+    {kAltF, true},       {" Имя файла  "_cp, false}, {kArrows, true}, {" Выбор  "_cp, false},
     {kEnterGlyph, true}, {" Ввод  "_cp, false}};
 constexpr Piece kListQuestionHints[] = {
-    {kF1, true},     {" Помощь  "_cp, false}, {kAltX, true},        {" Выход  "_cp, false},
-    {kAltN, true},   {" Другой тест  "_cp, false}, {kArrows, true}, {" Выбор  "_cp, false},
+    {kF1, true},         {" Помощь  "_cp, false},      {kAltX, true},   {" Выход  "_cp, false},
+    {kAltN, true},       {" Другой тест  "_cp, false}, {kArrows, true}, {" Выбор  "_cp, false},
     {kEnterGlyph, true}, {" Ввод  "_cp, false}};
 constexpr Piece kResultsHints[] = {
     {kSpacedAltX, true}, {" Выход  "_cp, false}, {kAltN, true}, {" Другой тест  "_cp, false}};
-constexpr Piece kPagedResultsHints[] = {
-    {kSpacedAltX, true}, {" Выход  "_cp, false}, {kAltN, true},     {" Другой тест  "_cp, false},
-    {kPaging, true},     {" Просмотр  "_cp, false}};
+constexpr Piece kPagedResultsHints[] = {{kSpacedAltX, true}, {" Выход  "_cp, false},
+                                        {kAltN, true},       {" Другой тест  "_cp, false},
+                                        {kPaging, true},     {" Просмотр  "_cp, false}};
 constexpr Piece kTypedQuestionHints[] = {
-    {kF1, true},   {" Помощь  "_cp, false},       {kAltX, true},       {" Выход  "_cp, false},
+    {kF1, true},   {" Помощь  "_cp, false},      {kAltX, true},       {" Выход  "_cp, false},
     {kAltN, true}, {" Другой тест  "_cp, false}, {kEnterGlyph, true}, {" Ввод  "_cp, false}};
 constexpr Piece kTitleHints[] = {
     {kSpacedAltX, true}, {" Выход  "_cp, false}, {kEnterGlyph, true}, {" Продолжение  "_cp, false}};
 
 // Modes 1..6; mode 0 has no pieces.
-constexpr std::span<const Piece> kModes[] = {{},
-                                             kCatalogHints,
-                                             kListQuestionHints,
-                                             kResultsHints,
-                                             kPagedResultsHints,
-                                             kTypedQuestionHints,
-                                             kTitleHints};
+constexpr std::span<const Piece> kModes[] = {
+    {}, kCatalogHints, kListQuestionHints, kResultsHints, kPagedResultsHints, kTypedQuestionHints, kTitleHints};
 
 }  // namespace
 

@@ -14,7 +14,6 @@
 namespace kit {
 namespace {
 
-
 void DrawTitleScreen(Console& console) {
   console.SetWindow(1, 1, 80, 25);
   console.SetBackColor(1);

@@ -19,32 +19,32 @@ inline constexpr int kMaxTestFiles = 50;
 
 /// One test file found in the current directory.
 struct TestFile {
-  std::string name;       ///< the name's real bytes, used to open it
-  std::string shown;      ///< the name in code page 866, as the screens show it
+  std::string name;   ///< the name's real bytes, used to open it
+  std::string shown;  ///< the name in code page 866, as the screens show it
 };
 
 /// Where the chosen test's questions and commentary blocks lie, and its time limit.
 struct TestIndex {
-  int16_t QuestionCount = 0;                    ///< questions in the file
-  std::array<int16_t, 201> QuestionLines{};     ///< 1..200: each question's line, then the last End line
-  int32_t TimeLimitTicks = 0;                   ///< minutes x 1091; 0 or less: no limit
-  int16_t CommentCount = 0;                     ///< commentary blocks
-  std::array<int16_t, 26> CommentThreshold{};   ///< 0..25: entry 0 is the lower bound of block 1, always 0
-  std::array<int16_t, 26> CommentFirstLine{};   ///< 1..25: first text line of each block
-  std::array<int16_t, 26> CommentLastLine{};    ///< 1..25: last text line of each block
+  int16_t QuestionCount = 0;                   ///< questions in the file
+  std::array<int16_t, 201> QuestionLines{};    ///< 1..200: each question's line, then the last End line
+  int32_t TimeLimitTicks = 0;                  ///< minutes x 1091; 0 or less: no limit
+  int16_t CommentCount = 0;                    ///< commentary blocks
+  std::array<int16_t, 26> CommentThreshold{};  ///< 0..25: entry 0 is the lower bound of block 1, always 0
+  std::array<int16_t, 26> CommentFirstLine{};  ///< 1..25: first text line of each block
+  std::array<int16_t, 26> CommentLastLine{};   ///< 1..25: last text line of each block
 };
 
 /// Everything the screens of tester share.
 struct TesterState {
   explicit TesterState(Console& c) : console(c) {}
 
-  Console& console;                    ///< the screen, the keys, the speaker
-  uint8_t LastKey = 0;                 ///< the last key byte read, and the answers passed between screens
-  uint8_t RedrawFlag = 0;              ///< 1: draw the current list again
-  std::vector<uint8_t> DialogSave;     ///< the screen under the yes/no dialog
-  std::vector<TestFile> TestFiles;     ///< entries 0..49 stand for the tests numbered 1..50
-  int16_t SelectedTest = 0;            ///< the chosen test, 1-based
-  TestIndex Index;                     ///< the chosen test's index
+  Console& console;                 ///< the screen, the keys, the speaker
+  uint8_t LastKey = 0;              ///< the last key byte read, and the answers passed between screens
+  uint8_t RedrawFlag = 0;           ///< 1: draw the current list again
+  std::vector<uint8_t> DialogSave;  ///< the screen under the yes/no dialog
+  std::vector<TestFile> TestFiles;  ///< entries 0..49 stand for the tests numbered 1..50
+  int16_t SelectedTest = 0;         ///< the chosen test, 1-based
+  TestIndex Index;                  ///< the chosen test's index
 
   /// The chosen test file; SelectedTest must name an entry.
   const TestFile& ChosenTest() const { return TestFiles.at(static_cast<size_t>(SelectedTest - 1)); }

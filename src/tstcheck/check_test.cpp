@@ -23,8 +23,8 @@ constexpr size_t kMaxListedRanges = 6;
 
 // One line of the file as the reader gives it, and what it was before.
 struct FileLine {
-  std::string text;     // code page 866, at most 255 characters
-  SurveyedLine shape;   // its length before the cut, an unmapped character
+  std::string text;    // code page 866, at most 255 characters
+  SurveyedLine shape;  // its length before the cut, an unmapped character
   LineKind kind = LineKind::kText;
 };
 
@@ -105,7 +105,9 @@ class Checker {
   }
 
  private:
-  void Error(int line, std::string message) { result_.findings.push_back({line, Severity::kError, std::move(message)}); }
+  void Error(int line, std::string message) {
+    result_.findings.push_back({line, Severity::kError, std::move(message)});
+  }
   void Warning(int line, std::string message) {
     result_.findings.push_back({line, Severity::kWarning, std::move(message)});
   }
@@ -153,12 +155,14 @@ class Checker {
         // No End line closes the last block. An End right after its head closes nothing: the block is empty.
         const bool end_right_after = block.first_line <= LineCount() && At(block.first_line).kind == LineKind::kEnd;
         if (end_right_after) {
-          Error(block.head_line, "у блока комментария нет текста: строка «-» сразу после «^» не закрывает блок, и при "
-                                 "этих баллах tester покажет пустое окно");
+          Error(block.head_line,
+                "у блока комментария нет текста: строка «-» сразу после «^» не закрывает блок, и при "
+                "этих баллах tester покажет пустое окно");
           block.last_line = block.first_line - 1;
         } else {
-          Error(block.head_line, "последний блок комментария не закрыт строкой «-»: без неё tester не найдёт, где "
-                                 "кончается его текст");
+          Error(block.head_line,
+                "последний блок комментария не закрыт строкой «-»: без неё tester не найдёт, где "
+                "кончается его текст");
           block.last_line = LineCount();
         }
       } else if (block.first_line > block.last_line) {
@@ -183,8 +187,9 @@ class Checker {
       int last = index_.QuestionLines[static_cast<size_t>(q) + 1] - 1;
       if (q == count && static_cast<int>(question_lines_.size()) <= kMaxQuestions &&
           !HasLineAfter(LineKind::kEnd, question.line)) {
-        Error(question.line, "после последнего вопроса нет строки конца «-»: без неё tester не найдёт, где кончается "
-                             "вопрос");
+        Error(question.line,
+              "после последнего вопроса нет строки конца «-»: без неё tester не найдёт, где кончается "
+              "вопрос");
         last = LineCount();
       }
       bool entry_kept = true;
@@ -271,8 +276,7 @@ class Checker {
     }
     if (options && answers) {
       Error(q_line, std::string("в вопросе есть и варианты «!», и ответы «?»: tester задаст его как вопрос ") +
-                        (question.typed ? "с вводом ответа" : "с выбором из списка") +
-                        ", по последней такой строке");
+                        (question.typed ? "с вводом ответа" : "с выбором из списка") + ", по последней такой строке");
     }
 
     bool typable = false;
@@ -282,7 +286,8 @@ class Checker {
       if (!UntypableAnswer(entry.text)) typable = true;
       if (InBlock(entry.line)) continue;  // the commentary check tells what such a line does
       if (entry.line < q_line) {
-        Warning(entry.line, "вариант стоит выше строки вопроса: tester отнесёт его к вопросу в строке " + Number(q_line));
+        Warning(entry.line,
+                "вариант стоит выше строки вопроса: tester отнесёт его к вопросу в строке " + Number(q_line));
       }
       CheckTextStart(entry.line, entry.text, is_answer ? "текст ответа" : "текст варианта");
       if (is_answer) {
@@ -356,15 +361,17 @@ class Checker {
     for (int n = 1; n <= LineCount(); ++n) {
       const FileLine& line = At(n);
       if (line.shape.length > kMaxLineLength) {
-        Error(n, "строка длиннее " + Number(kMaxLineLength) + " знаков (в ней " + Number(static_cast<int64_t>(line.shape.length)) +
-                     "): tester читает только первые " + Number(kMaxLineLength));
+        Error(n, "строка длиннее " + Number(kMaxLineLength) + " знаков (в ней " +
+                     Number(static_cast<int64_t>(line.shape.length)) + "): tester читает только первые " +
+                     Number(kMaxLineLength));
       }
       if (line.shape.unmapped >= 0) {
         std::string shown;
         AppendUtf8(shown, static_cast<char32_t>(line.shape.unmapped));
-        Warning(n, line.shape.unmapped == 0xFFFD
-                       ? std::string("в строке есть байты, которые не читаются как UTF-8: tester покажет вместо них «?»")
-                       : "знака «" + shown + "» нет в кодировке 866: tester покажет вместо него «?»");
+        Warning(n,
+                line.shape.unmapped == 0xFFFD
+                    ? std::string("в строке есть байты, которые не читаются как UTF-8: tester покажет вместо них «?»")
+                    : "знака «" + shown + "» нет в кодировке 866: tester покажет вместо него «?»");
       }
       if (InBlock(n)) {
         CheckBlockLine(n);
@@ -378,16 +385,12 @@ class Checker {
             if (rest.empty()) Warning(n, "описание пустое: в списке тестов будет только номер теста");
             CheckWords(n, rest, kFirstSlotAfterNumber);
           } else {
-            Warning(n, "ещё одна строка описания «~»: в списке тестов показывается первая (" + LineRef(first_description) +
-                           ")");
+            Warning(n, "ещё одна строка описания «~»: в списке тестов показывается первая (" +
+                           LineRef(first_description) + ")");
           }
           break;
-        case LineKind::kTimeLimit:
-          CheckTimeLine(n, rest);
-          break;
-        case LineKind::kCommentHead:
-          CheckHeadNumber(n, rest);
-          break;
+        case LineKind::kTimeLimit: CheckTimeLine(n, rest); break;
+        case LineKind::kCommentHead: CheckHeadNumber(n, rest); break;
         case LineKind::kOption:
         case LineKind::kAnswer:
         case LineKind::kPoints:
@@ -400,12 +403,12 @@ class Checker {
           if (OutsideQuestions(n)) {
             Warning(n, "строка стоит после последней строки «-» и вне комментария: tester её не читает");
           } else if (index_.QuestionCount > 0 && question_of_line_[static_cast<size_t>(n)] != 0) {
-            Warning(n, "строка не начинается ни с одного знака разметки и стоит вне комментария: tester её не показывает "
-                       "(текст вопроса или варианта пишите в одну строку)");
+            Warning(n,
+                    "строка не начинается ни с одного знака разметки и стоит вне комментария: tester её не показывает "
+                    "(текст вопроса или варианта пишите в одну строку)");
           }
           break;
-        default:
-          break;
+        default: break;
       }
     }
     if (description_lines_.empty()) {
@@ -415,19 +418,20 @@ class Checker {
       Error(0, "в файле нет ни одного вопроса «#»: tester сразу покажет итог с 0 баллов");
     }
     if (static_cast<int>(question_lines_.size()) > kMaxQuestions) {
-      Error(question_lines_[kMaxQuestions], "в тесте больше " + Number(kMaxQuestions) +
-                                                " вопросов: с этого вопроса tester ничего не задаёт");
+      Error(question_lines_[kMaxQuestions],
+            "в тесте больше " + Number(kMaxQuestions) + " вопросов: с этого вопроса tester ничего не задаёт");
     }
     if (static_cast<int>(head_lines_.size()) > kMaxCommentBlocks) {
-      Error(head_lines_[kMaxCommentBlocks], "в тесте больше " + Number(kMaxCommentBlocks) +
-                                         " блоков комментария: с этого блока tester их не читает");
+      Error(head_lines_[kMaxCommentBlocks],
+            "в тесте больше " + Number(kMaxCommentBlocks) + " блоков комментария: с этого блока tester их не читает");
     }
   }
 
   // After the last question's range, where no reader looks at options, points or text (a test with more than
   // 199 questions has its own finding and gets none of these).
   bool OutsideQuestions(int line) const {
-    return index_.QuestionCount > 0 && static_cast<int>(question_lines_.size()) <= kMaxQuestions && line > questions_end_;
+    return index_.QuestionCount > 0 && static_cast<int>(question_lines_.size()) <= kMaxQuestions &&
+           line > questions_end_;
   }
 
   void CheckTimeLine(int n, std::string_view rest) {
@@ -436,8 +440,10 @@ class Checker {
                      "): действует последняя в файле");
     }
     if (const auto problem = NumberProblem(rest)) {
-      Error(n, "строка начинается с латинской буквы «t», и tester читает её как время теста; число читается как 0, "
-               "то есть без ограничения: " + *problem);
+      Error(n,
+            "строка начинается с латинской буквы «t», и tester читает её как время теста; число читается как 0, "
+            "то есть без ограничения: " +
+                *problem);
       return;
     }
     const int64_t minutes = ParseTestNumber(rest);
@@ -454,8 +460,8 @@ class Checker {
     const int32_t value = ParseTestNumber(rest);
     const int16_t kept = ParseTestNumber16(rest);
     if (value != kept) {
-      Warning(n, "порог " + Number(value) + " не помещается в 16 бит (от -32768 до 32767): tester прочтёт " +
-                     Number(kept));
+      Warning(
+          n, "порог " + Number(value) + " не помещается в 16 бит (от -32768 до 32767): tester прочтёт " + Number(kept));
     }
   }
 
@@ -486,9 +492,7 @@ class Checker {
         Error(n, start + "tester прочтёт её как время теста, и " + effect);
         break;
       }
-      case LineKind::kQuestion:
-        Error(n, start + "tester начнёт с неё новый вопрос");
-        break;
+      case LineKind::kQuestion: Error(n, start + "tester начнёт с неё новый вопрос"); break;
       case LineKind::kOption:
       case LineKind::kAnswer:
         if (owner != 0) {
@@ -505,11 +509,8 @@ class Checker {
           Warning(n, shown);
         }
         break;
-      case LineKind::kEnd:
-        Warning(n, start + "блок она не закрывает, в комментарии покажется как текст");
-        break;
-      default:
-        break;
+      case LineKind::kEnd: Warning(n, start + "блок она не закрывает, в комментарии покажется как текст"); break;
+      default: break;
     }
   }
 
@@ -518,8 +519,9 @@ class Checker {
       CheckedBlock& block = result_.summary.blocks[i];
       if (block.high <= block.low) {
         if (i == 0) {
-          Error(block.head_line, "порог первого блока должен быть больше 0 (блок получает баллы от 1 до порога): этот "
-                                 "блок не покажется ни при каком балле");
+          Error(block.head_line,
+                "порог первого блока должен быть больше 0 (блок получает баллы от 1 до порога): этот "
+                "блок не покажется ни при каком балле");
         } else {
           Error(block.head_line, "порог " + Number(block.high) + " не больше порога предыдущего блока (" +
                                      Number(block.low) + ", " + LineRef(result_.summary.blocks[i - 1].head_line) +
@@ -530,11 +532,13 @@ class Checker {
       for (int n = block.first_line; n <= std::min(block.last_line, LineCount()); ++n) texts.push_back(At(n).text);
       block.laid_out_lines = CountCommentLines(texts);
       if (block.laid_out_lines > kMaxCommentLines) {
-        Error(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " + LinesWord(block.laid_out_lines) +
-                                   ", а tester показывает не больше " + Number(kMaxCommentLines) + ": конец пропадёт");
+        Error(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " +
+                                   LinesWord(block.laid_out_lines) + ", а tester показывает не больше " +
+                                   Number(kMaxCommentLines) + ": конец пропадёт");
       } else if (block.laid_out_lines > kMaxCentredCommentLines) {
         Warning(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " +
-                                     LinesWord(block.laid_out_lines) + " по 65 знаков: ученику придётся листать его стрелками и PgUp/PgDn");
+                                     LinesWord(block.laid_out_lines) +
+                                     " по 65 знаков: ученику придётся листать его стрелками и PgUp/PgDn");
       }
     }
   }
@@ -551,7 +555,8 @@ class Checker {
     }
     if (uncovered.empty()) return;
     Warning(result_.summary.blocks.front().head_line,
-            std::string(uncovered.size() == 1 ? "при итоговом балле " : "при итоговых баллах ") + ScoreRanges(uncovered) +
+            std::string(uncovered.size() == 1 ? "при итоговом балле " : "при итоговых баллах ") +
+                ScoreRanges(uncovered) +
                 " не подходит ни один блок комментария: tester покажет балл и запишет его в файл rezult.txt");
   }
 
@@ -575,12 +580,12 @@ class Checker {
   TestIndex index_;
   TestCheck result_;
   std::vector<int> question_lines_, time_lines_, description_lines_, head_lines_;
-  std::vector<int> block_of_line_;     // by line: the block whose text it is, 0 for none
-  std::vector<int> question_of_line_;  // by line: the question whose range holds it, 0 for none
-  std::vector<int> consumed_;          // by line: the Question line of the question it added to, 0 for none
-  std::vector<bool> reported_marker_;  // by line: a text starting with a marker has been reported
+  std::vector<int> block_of_line_;             // by line: the block whose text it is, 0 for none
+  std::vector<int> question_of_line_;          // by line: the question whose range holds it, 0 for none
+  std::vector<int> consumed_;                  // by line: the Question line of the question it added to, 0 for none
+  std::vector<bool> reported_marker_;          // by line: a text starting with a marker has been reported
   std::vector<std::vector<int16_t>> choices_;  // by question: the points it can give
-  int questions_end_ = 0;              // the last line of the last question's range
+  int questions_end_ = 0;                      // the last line of the last question's range
 };
 
 }  // namespace

@@ -60,9 +60,9 @@ struct TestSummary {
 
 /// The findings and the summary of one file.
 struct TestCheck {
-  std::vector<Finding> findings;            ///< ordered by line
-  TestSummary summary;                      ///< the file in numbers
-  std::vector<CheckedQuestion> questions;   ///< the questions tester asks
+  std::vector<Finding> findings;           ///< ordered by line
+  TestSummary summary;                     ///< the file in numbers
+  std::vector<CheckedQuestion> questions;  ///< the questions tester asks
 };
 
 /// Checks the test file `bytes` (its whole content). Reads it with tester's line reader and index scan.

@@ -14,9 +14,9 @@ enum class Severity {
 
 /// One finding: where it is and what it says.
 struct Finding {
-  int line = 0;             ///< the line it is about, from 1; 0 for the file as a whole
+  int line = 0;                          ///< the line it is about, from 1; 0 for the file as a whole
   Severity severity = Severity::kError;  ///< error or warning
-  std::string message;      ///< the explanation, in Russian, UTF-8
+  std::string message;                   ///< the explanation, in Russian, UTF-8
 
   bool operator==(const Finding&) const = default;
 };

@@ -123,9 +123,9 @@ std::string FormatSummary(std::string_view shown_name, const TestCheck& check) {
     for (size_t i = 0; i < s.blocks.size(); ++i) {
       const CheckedBlock& block = s.blocks[i];
       const std::string scores = BlockScores(check, static_cast<int>(i + 1));
-      out += "    блок " + std::to_string(i + 1) + " (строка " + std::to_string(block.head_line) + "): баллы: " +
-             (scores.empty() ? std::string("никакие") : scores) + "; " + std::to_string(block.laid_out_lines) + " " +
-             LinesWord(block.laid_out_lines) + " на экране" +
+      out += "    блок " + std::to_string(i + 1) + " (строка " + std::to_string(block.head_line) +
+             "): баллы: " + (scores.empty() ? std::string("никакие") : scores) + "; " +
+             std::to_string(block.laid_out_lines) + " " + LinesWord(block.laid_out_lines) + " на экране" +
              (block.laid_out_lines > 13 ? ", листается" : "") + "\n";
     }
   }

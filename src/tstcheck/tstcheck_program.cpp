@@ -107,7 +107,8 @@ void AddListFindings(const std::string& path, TestCheck& check, FolderLists& fol
   if (const auto problem = ListingProblem(name, names)) {
     check.findings.push_back({0, Severity::kWarning, *problem});
   } else if (check.summary.description) {
-    for (Finding& f : SameDescriptionFindings(name, *check.summary.description, check.summary.description_line, listed)) {
+    for (Finding& f :
+         SameDescriptionFindings(name, *check.summary.description, check.summary.description_line, listed)) {
       check.findings.push_back(std::move(f));
     }
   }

@@ -8,9 +8,9 @@
 namespace kit {
 
 /// Exit codes of tstcheck.
-inline constexpr int kCheckPassed = 0;      ///< no errors (warnings may be there)
-inline constexpr int kCheckFoundErrors = 1; ///< at least one error in a file
-inline constexpr int kCheckCannotRead = 2;  ///< a file could not be read, nothing to check, or a wrong option
+inline constexpr int kCheckPassed = 0;       ///< no errors (warnings may be there)
+inline constexpr int kCheckFoundErrors = 1;  ///< at least one error in a file
+inline constexpr int kCheckCannotRead = 2;   ///< a file could not be read, nothing to check, or a wrong option
 
 /// Runs tstcheck with the command-line arguments `args` (without the program name): checks the named files,
 /// or with none the test files of the current directory as tester finds them; findings and summaries go to

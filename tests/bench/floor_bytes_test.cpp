@@ -21,11 +21,11 @@ TEST(ChangedSpansTest, SplitsChangesIntoRunsPerRow) {
   const ScreenSnapshot before = BlueScreen();
   ScreenSnapshot after = before;
   EXPECT_TRUE(ChangedSpans(before, after).empty());
-  PutText(after, 1, 1, "ab", 15, 1);   // glyphs
-  PutText(after, 3, 1, " ", 0, 1);     // a blank's foreground alone is a change of the cell too
-  PutText(after, 6, 1, " ", 15, 2);    // background
+  PutText(after, 1, 1, "ab", 15, 1);  // glyphs
+  PutText(after, 3, 1, " ", 0, 1);    // a blank's foreground alone is a change of the cell too
+  PutText(after, 6, 1, " ", 15, 2);   // background
   PutText(after, 80, 2, "x", 15, 1);
-  PutText(after, 1, 3, "y", 15, 1);    // next row: a span of its own
+  PutText(after, 1, 3, "y", 15, 1);  // next row: a span of its own
   const std::vector<ChangedSpan> expected = {{1, 1, 3}, {1, 6, 6}, {2, 80, 80}, {3, 1, 1}};
   EXPECT_EQ(ChangedSpans(before, after), expected);
 }
@@ -35,13 +35,13 @@ TEST(SgrBytesTest, CountsTheShortestSequence) {
     int fore_now, back_now, fore, back, bytes;
   };
   const std::vector<Case> cases = {
-      {15, 1, 15, 1, 0},                       // nothing changes
-      {15, 1, 0, 1, 5},                        // ESC[30m
-      {0, 1, 15, 1, 5},                        // ESC[97m
-      {15, 1, 15, 2, 5},                       // ESC[42m
+      {15, 1, 15, 1, 0},                         // nothing changes
+      {15, 1, 0, 1, 5},                          // ESC[30m
+      {0, 1, 15, 1, 5},                          // ESC[97m
+      {15, 1, 15, 2, 5},                         // ESC[42m
       {kUnknownColor, kUnknownColor, 15, 1, 8},  // ESC[97;44m
-      {15, 1, kUnknownColor, 7, 5},            // a blank: its foreground does not count
-      {15, 1, e2e::kDefaultColor, 1, 5},       // ESC[39m
+      {15, 1, kUnknownColor, 7, 5},              // a blank: its foreground does not count
+      {15, 1, e2e::kDefaultColor, 1, 5},         // ESC[39m
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SgrBytes(c.fore_now, c.back_now, c.fore, c.back), c.bytes)

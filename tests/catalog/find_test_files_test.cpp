@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(FindTestFilesTest, ListsReadableRegularTestFilesSortedByName) {
   testing::TempDirectory dir;
-  for (const char* name : {"b.tst", "A.TST", "c.Tst", ".hidden.tst", "notes.txt", "tst", "x.tst.bak",
-                           "тест.tst", "Z.tst"}) {
+  for (const char* name :
+       {"b.tst", "A.TST", "c.Tst", ".hidden.tst", "notes.txt", "tst", "x.tst.bak", "тест.tst", "Z.tst"}) {
     dir.Write(name, "~\r\n");
   }
   fs::create_directory(dir.Path() / "x.tst");

@@ -123,10 +123,9 @@ TEST_F(SelectTestTest, NoTestsShowsTheMessageBeepsAndEnds) {
   EXPECT_EQ(state_.LastKey, 0xA4);
   EXPECT_EQ(RowText(machine_.video, 12, 33, 49), "Тесты не найдены.");
   EXPECT_EQ(Attr(33, 12), 0x5F);
-  EXPECT_EQ(machine_.speaker.events,
-            (std::vector<testing::SoundEvent>{{testing::SoundEvent::kToneOn, 225},
-                                              {testing::SoundEvent::kPause, 250},
-                                              {testing::SoundEvent::kToneOff, 0}}));
+  EXPECT_EQ(machine_.speaker.events, (std::vector<testing::SoundEvent>{{testing::SoundEvent::kToneOn, 225},
+                                                                       {testing::SoundEvent::kPause, 250},
+                                                                       {testing::SoundEvent::kToneOff, 0}}));
   EXPECT_EQ(machine_.keyboard.Remaining(), 0u);
   EXPECT_TRUE(state_.TestFiles.empty());
 }
@@ -158,7 +157,8 @@ TEST_F(SelectTestTest, KeyTable) {
   for (const auto& c : cases) {
     testing::TempDirectory dir;
     testing::WorkingDirectory cd(dir.Path());
-    for (int i = 1; i <= c.tests; ++i) dir.Write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+    for (int i = 1; i <= c.tests; ++i)
+      dir.Write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
     testing::TestMachine machine;
     TesterState state(machine.console);
     state.DialogSave.assign(RegionSize(kDialogRect), 0);
@@ -183,7 +183,7 @@ TEST_F(SelectTestTest, OrdinaryKeysRedrawAndOtherExtendedKeysDoNot) {
     bool redraws;
   };
   const std::vector<Case> cases = {
-      {Keys().Esc(), true}, {Keys().Key('x'), true}, {Keys().Key('9'), true},
+      {Keys().Esc(), true},    {Keys().Key('x'), true}, {Keys().Key('9'), true},
       {Keys().Ext(60), false}, {Keys().Ext(71), false}, {Keys().Ext(59).Enter(), true},
   };
   for (const auto& c : cases) {
@@ -263,9 +263,12 @@ TEST_F(SelectTestTest, LeavingAnsweredNoRestoresTheListAndYesLeavesAtOnce) {
     uint8_t last_key;
   };
   const std::vector<Case> cases = {
-      {"enter on no", Keys().Enter(), false, 13},     {"н", Keys().Key(0xAD), false, 13},
-      {"y", Keys().Key('y'), false, 13},              {"esc", Keys().Esc(), false, 13},
-      {"д", Keys().Key(0xA4), true, 0xA4},            {"l", Keys().Key('l'), true, 'l'},
+      {"enter on no", Keys().Enter(), false, 13},
+      {"н", Keys().Key(0xAD), false, 13},
+      {"y", Keys().Key('y'), false, 13},
+      {"esc", Keys().Esc(), false, 13},
+      {"д", Keys().Key(0xA4), true, 0xA4},
+      {"l", Keys().Key('l'), true, 'l'},
       {"enter on yes", Keys().Right().Enter(), true, 0xA4},
   };
   for (const auto& c : cases) {

@@ -14,10 +14,25 @@ namespace {
 // The capitals test in code page 866 with CR LF line ends, as a teacher's DOS editor saves it.
 std::string CapitalsTest() {
   // Each line as UTF-8; converted below byte by byte (Cyrillic only, all within А..я).
-  const std::vector<std::string> lines = {
-      "~Столицы Европы", "t5", "#Какой город является столицей Франции?", "!Лион", "@0", "!Париж", "@2",
-      "!Марсель", "@0", "-", "#Напишите название столицы Италии.", "?Рим", "@3", "-", "^2",
-      "Повторите эту тему.", "^5", "Отлично!", "-"};
+  const std::vector<std::string> lines = {"~Столицы Европы",
+                                          "t5",
+                                          "#Какой город является столицей Франции?",
+                                          "!Лион",
+                                          "@0",
+                                          "!Париж",
+                                          "@2",
+                                          "!Марсель",
+                                          "@0",
+                                          "-",
+                                          "#Напишите название столицы Италии.",
+                                          "?Рим",
+                                          "@3",
+                                          "-",
+                                          "^2",
+                                          "Повторите эту тему.",
+                                          "^5",
+                                          "Отлично!",
+                                          "-"};
   std::string bytes;
   for (const std::string& line : lines) {
     for (size_t i = 0; i < line.size();) {

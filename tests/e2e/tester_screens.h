@@ -76,9 +76,7 @@ inline ScreenSnapshot TitleScreenPattern(const std::string& row1_text) {
 /// waits for a key; returns the screen (the whole terminal) as it stands then.
 inline testing::AssertionResult WaitForTitleScreen(PtySession& tester, ScreenSnapshot& shown, int column = 1,
                                                    int row = 1) {
-  const auto page = [column, row](const ScreenSnapshot& screen) {
-    return screen.Crop(column, row, 80, 25);
-  };
+  const auto page = [column, row](const ScreenSnapshot& screen) { return screen.Crop(column, row, 80, 25); };
   const testing::AssertionResult drawn = tester.WaitUntil(
       [&](const ScreenSnapshot& screen) {
         if (screen.columns() < column + 79 || screen.rows() < row + 24) return false;
@@ -90,8 +88,8 @@ inline testing::AssertionResult WaitForTitleScreen(PtySession& tester, ScreenSna
     const ScreenSnapshot now = tester.Screen();
     if (now.columns() < column + 79 || now.rows() < row + 24) return drawn;
     const ScreenSnapshot part = page(now);
-    return testing::AssertionFailure() << MatchesPattern(TitleScreenPattern(part.RowText(1)), part).message()
-                                       << "\n" << drawn.message();
+    return testing::AssertionFailure() << MatchesPattern(TitleScreenPattern(part.RowText(1)), part).message() << "\n"
+                                       << drawn.message();
   }
   const testing::AssertionResult settled = tester.WaitForQuiet();
   if (!settled) return settled;

@@ -110,9 +110,15 @@ TEST(TesterTitle, OtherKeysChangeNothingIncludingCtrlC) {
     std::string bytes;
   };
   const std::vector<Key> keys = {
-      {"Ctrl+C", std::string(key::kCtrlC)}, {"Esc", std::string(key::kEsc)}, {"F1", std::string(key::kF1)},
-      {"Alt+N", key::Alt("n")},            {"Up", std::string(key::kUp)},   {"PgDn", std::string(key::kPgDn)},
-      {"a", "a"},                           {"д", "д"},                      {"l", "l"},
+      {"Ctrl+C", std::string(key::kCtrlC)},
+      {"Esc", std::string(key::kEsc)},
+      {"F1", std::string(key::kF1)},
+      {"Alt+N", key::Alt("n")},
+      {"Up", std::string(key::kUp)},
+      {"PgDn", std::string(key::kPgDn)},
+      {"a", "a"},
+      {"д", "д"},
+      {"l", "l"},
   };
   TempDir dir;
   auto tester = StartTester(dir);

@@ -65,8 +65,8 @@ TEST(ListKeys, EnterScoresTheHighlightedOption) {
     f.UseTest(testing::ExampleWithoutCommentary());
     Keys keys = c.keys;
     ASSERT_FALSE(f.Run(keys.Enter().Enter()));
-    EXPECT_EQ(testing::RowText(f.machine.video, 12, 30, 50), "Ваш итоговый балл: " + std::string(c.score) +
-                                                                 std::string(2 - std::string(c.score).size(), ' '));
+    EXPECT_EQ(testing::RowText(f.machine.video, 12, 30, 50),
+              "Ваш итоговый балл: " + std::string(c.score) + std::string(2 - std::string(c.score).size(), ' '));
   }
 }
 
@@ -87,8 +87,7 @@ TEST(AnswerField, AcceptedCharactersAndBeeps) {
       {"arrows and pages do nothing in a field", Keys().Key('1').Up().PgDn().Left().PgUp().Key('2'), "12", 0},
       {"24 characters fill it, a 25th beeps and is dropped", Keys().Text(letters24).Key('x'), letters24, 1},
       {"a full field beeps for a refused key too", Keys().Text(letters24).Key('.'), letters24, 1},
-      {"Backspace then removes the 24th", Keys().Text(letters24).Key('x').Key(kBackspace), letters24.substr(0, 23),
-       1},
+      {"Backspace then removes the 24th", Keys().Text(letters24).Key('x').Key(kBackspace), letters24.substr(0, 23), 1},
       {"blank into an empty field beeps", Keys().Key(' '), "", 1},
       {"point into an empty field beeps", Keys().Key('.'), "", 1},
       {"blank and point into a non-empty field are dropped quietly", Keys().Text("ab").Key(' ').Key('.'), "ab", 0},
@@ -134,7 +133,8 @@ TEST(Help, ShowsAndPutsTheQuestionBack) {
   EXPECT_EQ(help.Attr(16, 4), 0x30);
   EXPECT_EQ(help.Row(25), " Для продолжения нажмите на любую клавишу");
   EXPECT_EQ(help.Attr(60, 25), 0x70);
-  EXPECT_EQ(testing::ScreenDifference(f.machine.display.shown, before.cells), "") << "the screen comes back as it was, highlight on option 2";
+  EXPECT_EQ(testing::ScreenDifference(f.machine.display.shown, before.cells), "")
+      << "the screen comes back as it was, highlight on option 2";
 }
 
 TEST(Help, TypedQuestionKeepsTheAnswerAndTheCursor) {

@@ -56,8 +56,8 @@ TEST(BuildCommentLines, EmptyRangeGivesOneEmptyLine) {
 
 TEST(BuildCommentLines, CutAtAHundredLines) {
   std::vector<std::string> file;
-  for (int i = 0; i < 150; ++i) file.push_back(std::string(19, 'x') + " " + std::string(19, 'y') + " " +
-                                               std::string(19, 'z'));
+  for (int i = 0; i < 150; ++i)
+    file.push_back(std::string(19, 'x') + " " + std::string(19, 'y') + " " + std::string(19, 'z'));
   TestFileReader reader;
   Over(reader, file);
   const std::vector<std::string> lines = BuildCommentLines(reader, 1, 150);
@@ -79,9 +79,9 @@ TEST(ReadCommentBlock, NothingWhenTheFileNoLongerReachesTheBlock) {
   };
   const Case cases[] = {
       {"^1\r\na\r\nb\r\n", 2, 3, true},
-      {"^1\r\na\r\n", 2, 3, false},   // shorter than at the scan
-      {"", 2, 3, false},              // emptied
-      {"^1\r\n-\r\n", 2, 1, true},    // an empty block keeps its head
+      {"^1\r\na\r\n", 2, 3, false},  // shorter than at the scan
+      {"", 2, 3, false},             // emptied
+      {"^1\r\n-\r\n", 2, 1, true},   // an empty block keeps its head
       {"", 2, 1, false},
   };
   for (const Case& c : cases) {

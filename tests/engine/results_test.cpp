@@ -107,14 +107,19 @@ TEST(Results, ScorePathScoresAndTunes) {
        true},
       {"negative score", negative, Keys().Enter(), "-4", false},
       {"score in no commentary block", testing::ExampleTestLines(), Keys().Enter().Enter(), "0", false},
-      {"score above the last threshold", [] {
+      {"score above the last threshold",
+       [] {
          auto lines = testing::ExampleTestLines();
          lines[12] = "@30";
          return lines;
-       }(), Keys().Enter().Text(Cp("Рим")).Enter(), "30", true},
+       }(),
+       Keys().Enter().Text(Cp("Рим")).Enter(), "30", true},
       {"a test without questions", {"~Пусто", "-"}, Keys(), "0", false},
-      {"duplicate accepted answers count once", {"~Столица", "#Столица Франции?", "?Paris", "@3", "?PARIS", "@1", "-"},
-       Keys().Text("paris").Enter(), "3", true},
+      {"duplicate accepted answers count once",
+       {"~Столица", "#Столица Франции?", "?Paris", "@3", "?PARIS", "@1", "-"},
+       Keys().Text("paris").Enter(),
+       "3",
+       true},
   };
   for (const Case& c : cases) {
     RunFixture f;
@@ -143,10 +148,8 @@ TEST(Results, ScoreOfEveryWidthStaysWholeInItsWindow) {
     const char* row;  // columns 27 to 54
   };
   const Case cases[] = {
-      {"9999", "║  Ваш итоговый балл: 9999 ║"},
-      {"-999", "║  Ваш итоговый балл: -999 ║"},
-      {"10000", "║ Ваш итоговый балл: 10000 ║"},
-      {"-1000", "║ Ваш итоговый балл: -1000 ║"},
+      {"9999", "║  Ваш итоговый балл: 9999 ║"},   {"-999", "║  Ваш итоговый балл: -999 ║"},
+      {"10000", "║ Ваш итоговый балл: 10000 ║"},  {"-1000", "║ Ваш итоговый балл: -1000 ║"},
       {"-32768", "║Ваш итоговый балл: -32768 ║"},
   };
   for (const Case& c : cases) {
@@ -176,7 +179,8 @@ TEST(Results, ResultFileThatCannotBeWrittenLeavesTheScoreAndANotice) {
   EXPECT_EQ(ScoreText(final_screen), Padded("Ваш итоговый балл: 5", 24));
   EXPECT_EQ(final_screen.Row(16), std::string(16, ' ') + "Результат не удалось записать в файл rezult.txt");
   EXPECT_EQ(final_screen.Attr(17, 16), 0x1E);
-  EXPECT_EQ(testing::ScreenDifference(f.Before(after_no).cells, final_screen.cells), "") << "the notice stays after a dialog";
+  EXPECT_EQ(testing::ScreenDifference(f.Before(after_no).cells, final_screen.cells), "")
+      << "the notice stays after a dialog";
   EXPECT_EQ(f.machine.speaker.events, Then(Then(kHighTune, kDialogBeep), kDialogBeep));
   EXPECT_TRUE(std::filesystem::is_directory(f.directory.Path() / "rezult.txt"));
 }
@@ -216,8 +220,8 @@ TEST(Results, TestFileThatCannotBeOpenedEndsTheProgramNamingIt) {
 TEST(TimeLimit, TheKeyAfterTheDeadlineEndsTheQuestions) {
   struct Case {
     const char* name;
-    Keys late;    // the key that finds the time up, and what the notice's wait reads
-    size_t after; // bytes of `late`
+    Keys late;     // the key that finds the time up, and what the notice's wait reads
+    size_t after;  // bytes of `late`
   };
   const Case cases[] = {
       {"an arrow: its scan code is the notice's key", Keys().Down(), 2},
@@ -324,7 +328,8 @@ TEST(Commentary, FourteenLinesPage) {
   EXPECT_EQ(top_line(8), 1) << "PgUp";
   EXPECT_EQ(top_line(10), 2) << "PgDn";
   EXPECT_EQ(top_line(12), 1) << "Up";
-  EXPECT_EQ(testing::ScreenDifference(f.Before(15).cells, f.Before(12).cells), "") << "the screen after a declined dialog";
+  EXPECT_EQ(testing::ScreenDifference(f.Before(15).cells, f.Before(12).cells), "")
+      << "the screen after a declined dialog";
 }
 
 TEST(FinalScreen, ConfirmationsAnsweredNoThenYes) {

@@ -55,11 +55,11 @@ class RunFixture {
   /// The attribute of a cell.
   uint8_t Attr(int column, int row) const { return machine.video.Attr(0, column, row); }
 
-  TestMachine machine;       ///< the devices
-  TesterState state;         ///< the shared state, DialogSave allocated
-  TempDirectory directory;   ///< where the files are
-  WorkingDirectory inside;   ///< the working directory while the fixture lives
-  std::vector<ShownScreen> screens;  ///< the screen at every key read
+  TestMachine machine;                       ///< the devices
+  TesterState state;                         ///< the shared state, DialogSave allocated
+  TempDirectory directory;                   ///< where the files are
+  WorkingDirectory inside;                   ///< the working directory while the fixture lives
+  std::vector<ShownScreen> screens;          ///< the screen at every key read
   std::function<void(size_t index)> on_key;  ///< called before key byte `index` is read (to move the clock, say)
 };
 

@@ -17,9 +17,9 @@ TEST(TypedAnswerMatches, LatinInAnyCaseCyrillicAsWritten) {
     bool match;
   };
   const Case cases[] = {
-      {"paris", "PARIS", true},  {"PaRiS", "paris", true}, {"Рим", "Рим", true},  {"рим", "Рим", false},
-      {"РИМ", "Рим", false},     {"", "", true},           {"", "Рим", false},    {"Ри", "Рим", false},
-      {"Рима", "Рим", false},    {"a1", "A1", true},       {"@", "`", false},     {"[", "{", false},
+      {"paris", "PARIS", true}, {"PaRiS", "paris", true}, {"Рим", "Рим", true}, {"рим", "Рим", false},
+      {"РИМ", "Рим", false},    {"", "", true},           {"", "Рим", false},   {"Ри", "Рим", false},
+      {"Рима", "Рим", false},   {"a1", "A1", true},       {"@", "`", false},    {"[", "{", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TypedAnswerMatches(Cp(c.typed), Cp(c.accepted)), c.match) << c.typed << " / " << c.accepted;

@@ -38,8 +38,14 @@ TEST(TestFileReaderTest, LineRules) {
       {"blank lines count", "\r\n\r\nc", {"", "", "c"}},
       {"cr cr lf is an empty line between", "a\r\r\nb", {"a", "", "b"}},
       {"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
-      {"ctrl-z ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
-      {"ctrl-z at a line start", "a\r\n\x1A" "b\r\n", {"a"}},
+      {"ctrl-z ends the file",
+       "a\r\nb\x1A"
+       "c\r\nd\r\n",
+       {"a", "b"}},
+      {"ctrl-z at a line start",
+       "a\r\n\x1A"
+       "b\r\n",
+       {"a"}},
       {"nul bytes are characters", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
       {"300 characters keep 255", long_line + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
       {"a lone ~", "~", {"~"}},

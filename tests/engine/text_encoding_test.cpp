@@ -13,8 +13,8 @@ namespace kit {
 namespace {
 
 using testing::CapitalsLines;
-using testing::InCp866;
 using testing::Cp;
+using testing::InCp866;
 using testing::JoinLines;
 using testing::ToWindows1251;
 
@@ -47,7 +47,8 @@ TEST(TextEncodingTest, GenuineRussianInEachEncodingReadsTheSame) {
     std::string (*encode)(const std::vector<std::string>&);
   };
   const std::vector<Style> styles = {
-      {"cp866 crlf", TextEncoding::kCp866, [](const std::vector<std::string>& t) { return JoinLines(InCp866(t), "\r\n"); }},
+      {"cp866 crlf", TextEncoding::kCp866,
+       [](const std::vector<std::string>& t) { return JoinLines(InCp866(t), "\r\n"); }},
       {"utf-8 lf", TextEncoding::kUtf8, [](const std::vector<std::string>& t) { return JoinLines(t, "\n"); }},
       {"utf-8 bom cr lf", TextEncoding::kUtf8,
        [](const std::vector<std::string>& t) { return "\xEF\xBB\xBF" + JoinLines(t, "\r\n"); }},

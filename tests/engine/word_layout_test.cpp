@@ -84,11 +84,13 @@ TEST(QuestionWindowRows, ByLengthAndByEarlyBreaks) {
       {"139 characters", Words(13, 9), 3},
       {"138 characters whose words break early", breaks_early, 3},
       {"138 characters in words of ten break at 60", Words(13, 8), 3},
-      {"255 characters in rows of 68", [] {
-         const std::string row = std::string(19, 'x') + " " + std::string(19, 'x') + " " + std::string(19, 'x') +
-                                 " abcdefg ";
+      {"255 characters in rows of 68",
+       [] {
+         const std::string row =
+             std::string(19, 'x') + " " + std::string(19, 'x') + " " + std::string(19, 'x') + " abcdefg ";
          return row + row + row + std::string(19, 'x') + " " + std::string(19, 'x') + " abcdefghijk";
-       }(), 4},
+       }(),
+       4},
   };
   for (const Case& c : cases) EXPECT_EQ(QuestionWindowRows(c.text), c.rows) << c.name << " (" << c.text.size() << ")";
 }

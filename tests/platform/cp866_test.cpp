@@ -23,16 +23,17 @@ TEST(Cp866Test, EveryCodeRoundTripsThroughItsGlyph) {
 
 TEST(Cp866Test, KnownGlyphs) {
   const std::pair<uint8_t, char32_t> kGlyphs[] = {
-      {0x01, U'☺'}, {0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'}, {0x1B, U'←'}, {0x10, U'►'}, {0x11, U'◄'},
-      {0x7F, U'⌂'}, {0x80, U'А'}, {0x9F, U'Я'}, {0xA0, U'а'}, {0xAF, U'п'}, {0xB0, U'░'}, {0xC9, U'╔'},
-      {0xBB, U'╗'}, {0xCD, U'═'}, {0xDB, U'█'}, {0xE0, U'р'}, {0xEF, U'я'}, {0xF0, U'Ё'}, {0xF1, U'ё'},
-      {0xFC, U'№'}, {0xF8, U'°'}, {'A', U'A'}};
+      {0x01, U'☺'}, {0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'}, {0x1B, U'←'}, {0x10, U'►'}, {0x11, U'◄'}, {0x7F, U'⌂'},
+      {0x80, U'А'}, {0x9F, U'Я'}, {0xA0, U'а'}, {0xAF, U'п'}, {0xB0, U'░'}, {0xC9, U'╔'}, {0xBB, U'╗'}, {0xCD, U'═'},
+      {0xDB, U'█'}, {0xE0, U'р'}, {0xEF, U'я'}, {0xF0, U'Ё'}, {0xF1, U'ё'}, {0xFC, U'№'}, {0xF8, U'°'}, {'A', U'A'}};
   for (const auto& [code, glyph] : kGlyphs) EXPECT_EQ(Cp866Glyph(code), glyph) << int(code);
 }
 
 TEST(Cp866Test, TextWithoutACodeIsReplaced) {
   EXPECT_EQ(Utf8ToCp866("a€b"), "a?b");
-  EXPECT_EQ(Utf8ToCp866("a\xff" "b"), "a?b");
+  EXPECT_EQ(Utf8ToCp866("a\xff"
+                        "b"),
+            "a?b");
   EXPECT_EQ(Utf8ToCp866("Рим"), "\x90\xa8\xac");
 }
 

@@ -75,11 +75,20 @@ const DecoderCase kCases[] = {
     {"alt x", "\x1bx", Ext(45)},
     {"alt X", "\x1bX", Ext(45)},
     {"alt n", "\x1bn", Ext(49)},
-    {"alt f", "\x1b" "f", Ext(33)},
-    {"alt q and alt m: the ends of the rows", "\x1bq\x1bm\x1b" "a\x1bl", {0, 16, 0, 50, 0, 30, 0, 38}},
+    {"alt f",
+     "\x1b"
+     "f",
+     Ext(33)},
+    {"alt q and alt m: the ends of the rows",
+     "\x1bq\x1bm\x1b"
+     "a\x1bl",
+     {0, 16, 0, 50, 0, 30, 0, 38}},
     {"alt o after a pause", "\x1bO", Ext(24)},
     {"alt o then a control key", "\x1bO\r", {0, 24, 13}},
-    {"alt digit has no scan code", "\x1b" "1z", {'z'}},
+    {"alt digit has no scan code",
+     "\x1b"
+     "1z",
+     {'z'}},
     {"alt ч is alt x", "\x1b\xd1\x87", Ext(45)},
     {"alt Ч is alt x", "\x1b\xd0\xa7", Ext(45)},
     {"alt т is alt n", "\x1b\xd1\x82", Ext(49)},
@@ -99,7 +108,10 @@ const DecoderCase kCases[] = {
     {"numero sign", "\xe2\x84\x96", {0xFC}},
     {"degree sign", "\xc2\xb0", {0xF8}},
     {"a box drawing character", "\xe2\x95\x94", {0xC9}},
-    {"character without a cp866 code dropped", "a\xe2\x82\xac" "b", {'a', 'b'}},
+    {"character without a cp866 code dropped",
+     "a\xe2\x82\xac"
+     "b",
+     {'a', 'b'}},
     {"emoji dropped", "\xf0\x9f\x98\x80!", {'!'}},
     {"control glyph does not alias enter", "\xe2\x99\xaa", {}},
     {"control glyph does not alias ctrl c", "\xe2\x99\xa5", {}},
@@ -108,7 +120,10 @@ const DecoderCase kCases[] = {
     {"overlong encoding is not a character", "\xc0\xaf", {}},
     {"unknown CSI dropped whole", "\x1b[99~x", {'x'}},
     {"unknown CSI final dropped", "\x1b[5Zy", {'y'}},
-    {"private CSI report dropped", "\x1b[?1;2c" "a", {'a'}},
+    {"private CSI report dropped",
+     "\x1b[?1;2c"
+     "a",
+     {'a'}},
     {"CSI with intermediate dropped", "\x1b[2 qb", {'b'}},
     {"focus event dropped", "\x1b[I\x1b[O", {}},
     {"unknown SS3 dropped", "\x1bOZc", {'c'}},
@@ -196,17 +211,17 @@ TEST(KeyDecoderTest, EndlessSequenceIsDroppedAndDoesNotGrow) {
 
 TEST(KeyDecoderTest, LetterScanCodesOfBothLayouts) {
   const std::pair<char32_t, uint8_t> kLetters[] = {
-      {U'q', 16}, {U'W', 17}, {U'e', 18}, {U'r', 19}, {U't', 20}, {U'y', 21}, {U'u', 22}, {U'i', 23},
-      {U'o', 24}, {U'P', 25}, {U'a', 30}, {U's', 31}, {U'd', 32}, {U'f', 33}, {U'g', 34}, {U'h', 35},
-      {U'j', 36}, {U'k', 37}, {U'L', 38}, {U'z', 44}, {U'x', 45}, {U'c', 46}, {U'v', 47}, {U'b', 48},
-      {U'n', 49}, {U'M', 50}, {U'1', 0},  {U'[', 0}};
+      {U'q', 16}, {U'W', 17}, {U'e', 18}, {U'r', 19}, {U't', 20}, {U'y', 21}, {U'u', 22},
+      {U'i', 23}, {U'o', 24}, {U'P', 25}, {U'a', 30}, {U's', 31}, {U'd', 32}, {U'f', 33},
+      {U'g', 34}, {U'h', 35}, {U'j', 36}, {U'k', 37}, {U'L', 38}, {U'z', 44}, {U'x', 45},
+      {U'c', 46}, {U'v', 47}, {U'b', 48}, {U'n', 49}, {U'M', 50}, {U'1', 0},  {U'[', 0}};
   for (const auto& [letter, scan] : kLetters) {
     EXPECT_EQ(LetterScanCode(letter), scan) << static_cast<int>(letter);
     EXPECT_EQ(LayoutScanCode(letter), scan) << static_cast<int>(letter);
   }
-  const std::pair<char32_t, uint8_t> kRussian[] = {
-      {U'й', 16}, {U'Ц', 17}, {U'з', 25}, {U'ф', 30}, {U'Д', 38}, {U'я', 44}, {U'ч', 45},
-      {U'а', 33}, {U'Т', 49}, {U'ь', 50}, {U'х', 0},  {U'ж', 0},  {U'ё', 0},  {U'ю', 0}};
+  const std::pair<char32_t, uint8_t> kRussian[] = {{U'й', 16}, {U'Ц', 17}, {U'з', 25}, {U'ф', 30}, {U'Д', 38},
+                                                   {U'я', 44}, {U'ч', 45}, {U'а', 33}, {U'Т', 49}, {U'ь', 50},
+                                                   {U'х', 0},  {U'ж', 0},  {U'ё', 0},  {U'ю', 0}};
   for (const auto& [letter, scan] : kRussian) EXPECT_EQ(LayoutScanCode(letter), scan) << static_cast<int>(letter);
 }
 

@@ -40,11 +40,11 @@ TEST(ChangedRunsTest, FindsRunsOfChangedCells) {
   Page after = before;
   EXPECT_TRUE(ChangedRuns(before.data(), after.data()).empty());
 
-  Put(after, 1, 1, 'a', 0x07);        // character only
-  Put(after, 2, 1, ' ', 0x17);        // attribute only
+  Put(after, 1, 1, 'a', 0x07);  // character only
+  Put(after, 2, 1, ' ', 0x17);  // attribute only
   Put(after, 5, 1, 'b', 0x07);
-  Put(after, 80, 3, 'c', 0x07);       // last column
-  Put(after, 1, 25, 'd', 0x07);       // last row
+  Put(after, 80, 3, 'c', 0x07);  // last column
+  Put(after, 1, 25, 'd', 0x07);  // last row
   for (int column = 10; column <= 20; ++column) Put(after, column, 12, '=', 0x1F);
   const std::vector<CellRun> expected = {{1, 1, 2}, {1, 5, 5}, {3, 80, 80}, {12, 10, 20}, {25, 1, 1}};
   EXPECT_EQ(ChangedRuns(before.data(), after.data()), expected);

@@ -1,10 +1,10 @@
 #include "platform/program_main.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>

@@ -6,7 +6,8 @@ namespace kit {
 namespace {
 
 TEST(TerminalCodesTest, PcColoursMapOntoTheAnsiOrder) {
-  // PC: black, blue, green, cyan, red, magenta, brown, grey; ANSI: black, red, green, yellow, blue, magenta, cyan, white.
+  // PC: black, blue, green, cyan, red, magenta, brown, grey; ANSI: black, red, green, yellow, blue, magenta, cyan,
+  // white.
   const int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToAnsiColor(pc), kAnsi[pc]) << pc;
 }

@@ -87,7 +87,12 @@ TEST_F(KeyboardFixture, TerminationSignalsEndTheWait) {
 TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
   int redraws = 0;
   bool held = true;
-  TerminalKeyboard keyboard(ReadEnd(), signals_, {[&] { ++redraws; held = false; }, [&] { return held; }});
+  TerminalKeyboard keyboard(ReadEnd(), signals_,
+                            {[&] {
+                               ++redraws;
+                               held = false;
+                             },
+                             [&] { return held; }});
   Type("\x1b[Aq");  // typed while the notice stands: dropped whole
   std::thread raiser = RaiseSoon(SIGWINCH);
   std::thread typist([this] {
@@ -102,7 +107,8 @@ TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
 
 TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
   int rings = 0;
-  ToneSpeaker speaker(signals_, [&] { ++rings; }, false);
+  ToneSpeaker speaker(
+      signals_, [&] { ++rings; }, false);
   speaker.Pause(5);
   speaker.ToneOn(200);
   speaker.ToneOn(300);  // a tune rings once

@@ -60,8 +60,9 @@ bool PrivateMountsWork() {
 // the shell lists $D as tester saw it, below the word LISTING, and ends with tester's exit code.
 LaunchOptions InPrivateMounts(const fs::path& dir, const std::string& prepare, const SanitizerLog& log) {
   LaunchOptions options = OptionsFor("/usr/bin/unshare", dir, log);
-  options.args = {"-m", "--propagation", "private", "/bin/sh", "-c",
-                  prepare + " && cd \"$D\" && \"$TESTER\"; code=$?; echo LISTING; ls -a1; exit $code"};
+  options.args = {"-m",      "--propagation",
+                  "private", "/bin/sh",
+                  "-c",      prepare + " && cd \"$D\" && \"$TESTER\"; code=$?; echo LISTING; ls -a1; exit $code"};
   options.env.emplace_back("D", dir.string());
   options.env.emplace_back("TESTER", TesterPath());
   return options;
@@ -221,7 +222,8 @@ TEST(ResultFile, ReadOnlyFolderShowsTheScoreWithTheNotice) {
   } else {
     // Root writes into any folder whatever its mode: a read-only bind mount stops it.
     if (!PrivateMountsWork()) GTEST_SKIP() << "running as root without private mounts: no read-only folder to be had";
-    PtySession tester(InPrivateMounts(dir.path(), "mount --bind \"$D\" \"$D\" && mount -o remount,bind,ro \"$D\"", log));
+    PtySession tester(
+        InPrivateMounts(dir.path(), "mount --bind \"$D\" \"$D\" && mount -o remount,bind,ro \"$D\"", log));
     ExpectScoreShownButNotSaved(tester);
   }
   EXPECT_FALSE(fs::exists(dir.path() / "rezult.txt"));
@@ -235,11 +237,11 @@ TEST(ResultFile, FullFileSystemShowsTheScoreWithTheNoticeAndLeavesNoTemporaryFil
   source.WriteFile("capitals.tst", CapitalsTest(false));
   TempDir dir;
   SanitizerLog log;
-  LaunchOptions options = InPrivateMounts(
-      dir.path(),
-      "mount -t tmpfs -o size=64k tmpfs \"$D\" && cp \"$SRC/capitals.tst\" \"$D/\" && "
-      "{ dd if=/dev/zero of=\"$D/filler\" bs=4k 2>/dev/null; true; }",
-      log);
+  LaunchOptions options =
+      InPrivateMounts(dir.path(),
+                      "mount -t tmpfs -o size=64k tmpfs \"$D\" && cp \"$SRC/capitals.tst\" \"$D/\" && "
+                      "{ dd if=/dev/zero of=\"$D/filler\" bs=4k 2>/dev/null; true; }",
+                      log);
   options.env.emplace_back("SRC", source.path().string());
   PtySession tester(options);
   ExpectScoreShownButNotSaved(tester);
@@ -271,8 +273,8 @@ TEST(ResultFile, KillDuringTheWriteLeavesTheOldContentsOrTheNew) {
     EXPECT_TRUE(now == ResultBytes(1) || now == ResultBytes(5)) << "after " << delay_us << " us: \"" << now << "\"";
     (now == ResultBytes(1) ? old_kept : new_written) += 1;
   }
-  std::printf("kill -9 during the write: %d rounds, old contents kept %d, new contents %d, torn 0\n", rounds,
-              old_kept, new_written);
+  std::printf("kill -9 during the write: %d rounds, old contents kept %d, new contents %d, torn 0\n", rounds, old_kept,
+              new_written);
   EXPECT_EQ(log.Reports(), "");
 }
 

@@ -67,21 +67,46 @@ HostileText BuildFile(bool utf8, bool tty_codes, Shown& shown) {
   file.Text("~Тест ").Control("\x1b", esc).Text("[2J one ").Control("\x1b", esc).Text("]0;PWNED");
   if (tty_codes) file.Control("\x07", "•");
   file.Text(" two").EndLine(&shown.description);
-  file.Text("#Вопрос ").Control("\x1b", esc).Text("[31;42m red ").Control("\x1b", esc).Text("[5;5Hmoved ")
-      .Control("\x0e\x05", "♫♣").Text(" tab").Control("\t", "○").Text("tab end").EndLine(&shown.question);
+  file.Text("#Вопрос ")
+      .Control("\x1b", esc)
+      .Text("[31;42m red ")
+      .Control("\x1b", esc)
+      .Text("[5;5Hmoved ")
+      .Control("\x0e\x05", "♫♣")
+      .Text(" tab")
+      .Control("\t", "○")
+      .Text("tab end")
+      .EndLine(&shown.question);
   file.Text("!Opt ").Control("\x1b", esc).Text("[?1049l alt ");
   if (tty_codes) file.Control("\x08\x08", "◘◘");
   file.Text(" bs").EndLine(&shown.question);
   file.Text("@3").EndLine();
   if (utf8) {
     // C1 controls as UTF-8 characters: none has a glyph on the PC, so each shows as '?'.
-    file.Text("!Второй ").Control("\x1b", esc).Text("c reset ").Control("\x7f", "⌂")
-        .Control("\xc2\x9b", "?").Text("2J ").Control("\xc2\x9d", "?").Text("0;X").Control("\xc2\x85", "?")
-        .Text(" c1").EndLine(&shown.question);
+    file.Text("!Второй ")
+        .Control("\x1b", esc)
+        .Text("c reset ")
+        .Control("\x7f", "⌂")
+        .Control("\xc2\x9b", "?")
+        .Text("2J ")
+        .Control("\xc2\x9d", "?")
+        .Text("0;X")
+        .Control("\xc2\x85", "?")
+        .Text(" c1")
+        .EndLine(&shown.question);
   } else {
     // In code page 866 the bytes 0x9B and 0x9D are letters (Ы, Э), whatever a terminal would make of them raw.
-    file.Text("!Второй ").Control("\x1b", esc).Text("c reset ").Control("\x7f", "⌂").Control("\x9b", "Ы")
-        .Text("2J ").Control("\x9d", "Э").Text("0;X").Control("\x0f", "☼").Text(" c1").EndLine(&shown.question);
+    file.Text("!Второй ")
+        .Control("\x1b", esc)
+        .Text("c reset ")
+        .Control("\x7f", "⌂")
+        .Control("\x9b", "Ы")
+        .Text("2J ")
+        .Control("\x9d", "Э")
+        .Text("0;X")
+        .Control("\x0f", "☼")
+        .Text(" c1")
+        .EndLine(&shown.question);
   }
   file.Text("@0").EndLine();
   file.Text("-").EndLine();
@@ -89,8 +114,17 @@ HostileText BuildFile(bool utf8, bool tty_codes, Shown& shown) {
   file.Text("Комментарий ").Control("\x1b", esc).Text("[?25h cursor ");
   if (tty_codes) file.Control("\x07", "•");
   file.Text(" bell ")
-      .Control("\x1b", esc).Text("[1;1H").Control("\x1b", esc).Text("[2K kill ").Control("\x1b", esc).Text("7 ")
-      .Control("\x1b", esc).Text("8 ").Control("\x01\x0c", "☺♀").Text(" ok").EndLine(&shown.commentary);
+      .Control("\x1b", esc)
+      .Text("[1;1H")
+      .Control("\x1b", esc)
+      .Text("[2K kill ")
+      .Control("\x1b", esc)
+      .Text("7 ")
+      .Control("\x1b", esc)
+      .Text("8 ")
+      .Control("\x01\x0c", "☺♀")
+      .Text(" ok")
+      .EndLine(&shown.commentary);
   file.Text("-").EndLine();
   return file;
 }
@@ -115,13 +149,15 @@ testing::AssertionResult SameButForGlyphs(const ScreenSnapshot& reference, const
       if (!(compared == want)) {
         return testing::AssertionFailure() << "cell (" << column << "," << row << ") is " << Describe(got)
                                            << ", the reference " << Describe(want) << "\nhostile:\n"
-                                           << hostile.Dump() << "reference:\n" << reference.Dump();
+                                           << hostile.Dump() << "reference:\n"
+                                           << reference.Dump();
       }
     }
   }
   if (seen != glyphs) {
     return testing::AssertionFailure() << "the control characters show as \"" << seen << "\", expected \"" << glyphs
-                                       << "\"\n" << hostile.Dump();
+                                       << "\"\n"
+                                       << hostile.Dump();
   }
   return testing::AssertionSuccess();
 }
@@ -168,9 +204,9 @@ void TakeTheTest(const std::string& name, const std::string& bytes, RunRecord& r
 
 struct HostileCase {
   const char* label;
-  bool utf8;         // the file in UTF-8 (else code page 866)
-  bool hostile_name; // the file name holds control characters too
-  bool tty_codes;    // bell and backspace in the texts too
+  bool utf8;          // the file in UTF-8 (else code page 866)
+  bool hostile_name;  // the file name holds control characters too
+  bool tty_codes;     // bell and backspace in the texts too
 };
 
 void CheckHostileFile(const HostileCase& which) {

@@ -40,8 +40,8 @@ struct GraderRun {
       if (grader->Running()) grader->Send(line);
       ASSERT_TRUE(grader->WaitForQuiet(Duration{25}, Duration{20000})) << "no quiet: a hang; " << recent.Text();
       if (grader->Running()) continue;
-      ASSERT_EQ(*grader->exit_status(), (e2e::ExitStatus{false, 0, 0}))
-          << "last input: " << recent.Text() << "\n" << grader->Dump() << log.Reports();
+      ASSERT_EQ(*grader->exit_status(), (e2e::ExitStatus{false, 0, 0})) << "last input: " << recent.Text() << "\n"
+                                                                        << grader->Dump() << log.Reports();
       ASSERT_TRUE(grader->SettingsRestored());
       ASSERT_EQ(log.Reports(), "");
       ++restarts;

@@ -27,7 +27,11 @@ std::string WithOption(const char* name, const std::string& extra) {
 // The code point at `i` of UTF-8 text, advancing `i`; a broken sequence reads as '?'.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
   const auto lead = static_cast<unsigned char>(s[i]);
-  size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  size_t length = lead < 0x80             ? 1
+                  : (lead & 0xE0) == 0xC0 ? 2
+                  : (lead & 0xF0) == 0xE0 ? 3
+                  : (lead & 0xF8) == 0xF0 ? 4
+                                          : 0;
   if (length == 0 || i + length > s.size()) {
     ++i;
     return U'?';
@@ -145,9 +149,9 @@ std::string CrLfLines(std::initializer_list<std::string_view> lines) {
 }
 
 std::string CapitalsTest(bool commentary) {
-  std::string utf8 = CrLfLines({"~Столицы Европы", "t5", "#Какой город является столицей Франции?", "!Лион", "@0",
-                                "!Париж", "@2", "!Марсель", "@0", "-", "#Напишите название столицы Италии.", "?Рим",
-                                "@3", "-"});
+  std::string utf8 =
+      CrLfLines({"~Столицы Европы", "t5", "#Какой город является столицей Франции?", "!Лион", "@0", "!Париж", "@2",
+                 "!Марсель", "@0", "-", "#Напишите название столицы Италии.", "?Рим", "@3", "-"});
   if (commentary) utf8 += CrLfLines({"^2", "Повторите эту тему.", "^5", "Отлично!", "-"});
   return ToCp866(utf8);
 }

@@ -27,10 +27,10 @@ inline std::string GraderPath() { return KIT_GRADER_PATH; }
 
 /// The size of a random run: the defaults keep `make test` short; KIT_SOAK=1 makes them long.
 struct MonkeyPlan {
-  int seeds = 3;             ///< how many seeds, from first_seed on
-  int keys = 1500;           ///< keys (or typed lines) sent per seed
-  uint64_t first_seed = 1;   ///< the first seed
-  bool replay = false;       ///< true when KIT_MONKEY_SEED names the one seed to run
+  int seeds = 3;            ///< how many seeds, from first_seed on
+  int keys = 1500;          ///< keys (or typed lines) sent per seed
+  uint64_t first_seed = 1;  ///< the first seed
+  bool replay = false;      ///< true when KIT_MONKEY_SEED names the one seed to run
 };
 
 /// The plan for a monkey run: `default_keys` per seed unless KIT_SOAK / KIT_SOAK_SEEDS / KIT_SOAK_KEYS or

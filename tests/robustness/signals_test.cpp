@@ -18,8 +18,8 @@ namespace {
 using namespace e2e;
 
 struct Step {
-  std::string keys;   // sent first ("" for none)
-  std::string text;   // then waited for
+  std::string keys;  // sent first ("" for none)
+  std::string text;  // then waited for
 };
 
 struct Moment {
@@ -34,17 +34,24 @@ const std::vector<Moment>& Moments() {
       {"catalog", true, {{"", "Программа тестирования"}, {"\r", "Столицы Европы"}}},
       {"exit dialog", true, {{"", "Программа тестирования"}, {"\r", "Столицы Европы"}, {key::Alt("x"), kExitQuestion}}},
       {"question", true, {{"", "Программа тестирования"}, {"\r", "Столицы Европы"}, {"\r", "Марсель"}}},
-      {"help", true,
-       {{"", "Программа тестирования"}, {"\r", "Столицы Европы"}, {"\r", "Марсель"}, {std::string(key::kF1), "Помощь"}}},
-      {"answer field", true,
+      {"help",
+       true,
+       {{"", "Программа тестирования"},
+        {"\r", "Столицы Европы"},
+        {"\r", "Марсель"},
+        {std::string(key::kF1), "Помощь"}}},
+      {"answer field",
+       true,
        {{"", "Программа тестирования"}, {"\r", "Столицы Европы"}, {"\r", "Марсель"}, {"\r", "Ответ"}, {"Ри", "Ри"}}},
-      {"tune", false,
+      {"tune",
+       false,
        {{"", "Программа тестирования"},
         {"\r", "Столицы Европы"},
         {"\r", "Марсель"},
         {std::string(key::kDown) + "\r", "Ответ"},
         {"Рим\r", "Ваш итоговый балл"}}},
-      {"final screen", true,
+      {"final screen",
+       true,
        {{"", "Программа тестирования"},
         {"\r", "Столицы Европы"},
         {"\r", "Марсель"},

@@ -55,7 +55,8 @@ TEST_P(TerminalClosed, ProgramEndsByItselfWithoutSpinning) {
   ASSERT_TRUE(session.WaitForExit(Duration{1})) << "still running " << kEndBound.count() << " ms after the close";
   const ExitStatus& status = *session.exit_status();
   // An orderly end: the terminal-gone error (10), the hang-up's 128 + SIGHUP, or the hang-up signal itself.
-  EXPECT_TRUE((!status.signaled && (status.code == 10 || status.code == 129)) || (status.signaled && status.signal == 1))
+  EXPECT_TRUE((!status.signaled && (status.code == 10 || status.code == 129)) ||
+              (status.signaled && status.signal == 1))
       << status.Describe();
   EXPECT_EQ(log.Reports(), "");
 }
@@ -64,14 +65,19 @@ const std::string kTitle = "Программа тестирования";
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, TerminalClosed,
-    testing::Values(
-        FaultCase{"tester_title", "tester", true, {{"", kTitle}}},
-        FaultCase{"tester_question", "tester", true, {{"", kTitle}, {"\r", "Столицы Европы"}, {"\r", "Марсель"}}},
-        FaultCase{"tester_tune", "tester", false,
-                  {{"", kTitle}, {"\r", "Столицы Европы"}, {"\r", "Марсель"},
-                   {std::string(key::kDown) + "\r", "Ответ"}, {"Рим\r", "Ваш итоговый балл"}}},
-        FaultCase{"grader_prompt", "grader", true, {{"", "T="}}},
-        FaultCase{"grader_half_line", "grader", true, {{"", "T="}, {"12", "12"}}}),
+    testing::Values(FaultCase{"tester_title", "tester", true, {{"", kTitle}}},
+                    FaultCase{
+                        "tester_question", "tester", true, {{"", kTitle}, {"\r", "Столицы Европы"}, {"\r", "Марсель"}}},
+                    FaultCase{"tester_tune",
+                              "tester",
+                              false,
+                              {{"", kTitle},
+                               {"\r", "Столицы Европы"},
+                               {"\r", "Марсель"},
+                               {std::string(key::kDown) + "\r", "Ответ"},
+                               {"Рим\r", "Ваш итоговый балл"}}},
+                    FaultCase{"grader_prompt", "grader", true, {{"", "T="}}},
+                    FaultCase{"grader_half_line", "grader", true, {{"", "T="}, {"12", "12"}}}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

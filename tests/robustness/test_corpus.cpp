@@ -34,8 +34,9 @@ std::string ManyBlocks(int count) {
 
 // Lines whose markers and numbers are drawn at random: every marker lands at every kind of place.
 std::string RandomMarkers(std::mt19937_64& random, int lines) {
-  static constexpr std::string_view kNumbers[] = {"0", "1", "-1", "5", " 7", "7 ", "$7FFF", "$FFFF", "-32768",
-                                                  "99999999999", "+3", "", "x", "2147483647", "-2147483648"};
+  static constexpr std::string_view kNumbers[] = {"0",  "1",     "-1",    "5",          " 7",
+                                                  "7 ", "$7FFF", "$FFFF", "-32768",     "99999999999",
+                                                  "+3", "",      "x",     "2147483647", "-2147483648"};
   std::string out;
   for (int i = 0; i < lines; ++i) {
     const char marker = kMarkers[random() % std::size(kMarkers)];
@@ -85,11 +86,12 @@ int WriteCorpus(const e2e::TempDir& dir, uint64_t seed) {
       {"c_utf8.tst", capitals_utf8},
       {"d_cp1251.tst", ToCp1251("~Столицы (1251)\r\n#Какой город является столицей Франции?\r\n!Лион\r\n@0\r\n"
                                 "!Париж\r\n@2\r\n-\r\n^5\r\nОтлично!\r\n-\r\n")},
-      {"e_no_end.tst", ToCp866("~Без концов\r\n#Вопрос один\r\n!да\r\n@1\r\n#Вопрос два\r\n?слово\r\n@2\r\n^1\r\nмало\r\n")},
+      {"e_no_end.tst",
+       ToCp866("~Без концов\r\n#Вопрос один\r\n!да\r\n@1\r\n#Вопрос два\r\n?слово\r\n@2\r\n^1\r\nмало\r\n")},
       {"f_no_points.tst", ToCp866("~Без баллов\r\n#Вопрос\r\n!раз\r\n!два\r\n!три\r\n-\r\n#Пустой вопрос\r\n-\r\n")},
       {"g_huge_lines.tst", "~" + Repeat("long ", 20000) + "\r\n#" + Repeat("q", 5000) + " " + Repeat("word ", 3000) +
-                               "\r\n!" + Repeat("option ", 4000) + "\r\n@1\r\n?" + Repeat("A", 300) + "\r\n@2\r\n-\r\n^9\r\n" +
-                               Repeat("comment words ", 8000) + "\r\n-\r\n"},
+                               "\r\n!" + Repeat("option ", 4000) + "\r\n@1\r\n?" + Repeat("A", 300) +
+                               "\r\n@2\r\n-\r\n^9\r\n" + Repeat("comment words ", 8000) + "\r\n-\r\n"},
       {"h_300_questions.tst", ManyQuestions(300)},
       {"i_30_blocks.tst", ManyBlocks(30)},
       {"j_nul.tst", std::string(kNulFile, sizeof kNulFile - 1)},
@@ -97,18 +99,25 @@ int WriteCorpus(const e2e::TempDir& dir, uint64_t seed) {
       {"l_empty.tst", ""},
       {"m_tilde.tst", "~"},
       {"n_binary.tst", RandomBytes(random, 4096)},
-      {"o_many_options.tst", "~25 options\r\n#pick\r\n" + [] {
-         std::string o;
-         for (int i = 1; i <= 25; ++i) o += "!opt" + std::to_string(i) + " " + Repeat("x", 30) + "\r\n@" + std::to_string(i) + "\r\n";
-         return o;
-       }() + "-\r\n"},
+      {"o_many_options.tst", "~25 options\r\n#pick\r\n" +
+                                 [] {
+                                   std::string o;
+                                   for (int i = 1; i <= 25; ++i)
+                                     o += "!opt" + std::to_string(i) + " " + Repeat("x", 30) + "\r\n@" +
+                                          std::to_string(i) + "\r\n";
+                                   return o;
+                                 }() +
+                                 "-\r\n"},
       {"p_long_commentary.tst", "~long commentary\r\n#q\r\n!a\r\n@1\r\n-\r\n^5\r\n" +
                                     [] {
                                       std::string c;
-                                      for (int i = 0; i < 150; ++i) c += "line " + std::to_string(i) + " " + Repeat("text ", 14) + "\r\n";
+                                      for (int i = 0; i < 150; ++i)
+                                        c += "line " + std::to_string(i) + " " + Repeat("text ", 14) + "\r\n";
                                       return c;
-                                    }() + "-\r\n"},
-      {"q_time.tst", "~time limits\r\nt-5\r\nt99999999\r\n#q\r\n?a\r\n@$7FFF\r\n?A\r\n@5\r\n-\r\n#q2\r\n!x\r\n@-32768\r\n-\r\n"},
+                                    }() +
+                                    "-\r\n"},
+      {"q_time.tst",
+       "~time limits\r\nt-5\r\nt99999999\r\n#q\r\n?a\r\n@$7FFF\r\n?A\r\n@5\r\n-\r\n#q2\r\n!x\r\n@-32768\r\n-\r\n"},
       {"r_ctrl_z.tst", "~ctrl z\r\n#q\r\n!a\x1a\r\n@1\r\n-\r\n"},
       {"s_cr_only.tst", "~cr only\r#q\r!a\r@3\r-\r^1\rone\r^3\rthree\r-\r"},
       {"T_UPPER.TST", "~upper-case name\r\n#q\r\n?W\r\n@1\r\n-\r\n"},

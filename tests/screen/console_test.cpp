@@ -9,13 +9,16 @@ namespace kit {
 namespace {
 
 using testing::Keys;
+using testing::RowText;
 using testing::TestMachine;
 using testing::TrimmedRow;
-using testing::RowText;
 
 TEST(Console, BackgroundIsTakenModEight) {
   TestMachine m;
-  struct Case { int color; uint8_t attribute; };
+  struct Case {
+    int color;
+    uint8_t attribute;
+  };
   for (Case c : {Case{12, 0x47}, Case{11, 0x37}, Case{5, 0x57}, Case{8, 0x07}}) {
     m.console.SetForeColor(7);
     m.console.SetBackColor(c.color);
@@ -74,7 +77,10 @@ TEST(Console, WrittenCharactersActOnControlCodes) {
   TestMachine m;
   m.console.SetWindow(1, 1, 80, 25);
   m.console.ClearWindow();
-  for (uint8_t ch : std::string_view("ab\x08X\x0D" "C\x0A" "D\x07\x01\x1B")) m.console.WriteChar(ch);
+  for (uint8_t ch : std::string_view("ab\x08X\x0D"
+                                     "C\x0A"
+                                     "D\x07\x01\x1B"))
+    m.console.WriteChar(ch);
   EXPECT_EQ(TrimmedRow(m.video, 1), "CX");
   EXPECT_EQ(TrimmedRow(m.video, 2), " D☺←");
   EXPECT_EQ(m.speaker.Tones().size(), 1u);  // the bell

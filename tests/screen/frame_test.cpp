@@ -28,15 +28,15 @@ struct TitleCase {
 
 TEST(DrawFrame, TitleIsCentredWithABlankOnEachSide) {
   for (const TitleCase& c : {TitleCase{1, 80, "Список тестов", 34, 46}, TitleCase{15, 66, "Помощь", 23, 28},
-                             TitleCase{27, 54, "Ответ", 12, 16},
-                             TitleCase{1, 26, "абвгдеёжзийклмнопрстуфх", 2, 24}}) {
+                             TitleCase{27, 54, "Ответ", 12, 16}, TitleCase{1, 26, "абвгдеёжзийклмнопрстуфх", 2, 24}}) {
     TestMachine m;
     const std::string title = Cp(c.title);
     DrawFrame(m.console, c.x1, 2, c.x2, 6, 15, 1, 1, 0, title);
     const int width = c.x2 - c.x1 + 1;
     const int n = static_cast<int>(title.size());
     ASSERT_EQ(c.last_column - c.first_column + 1, n);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(m.video.Char(0, c.x1 + c.first_column - 1 + i, 2), static_cast<uint8_t>(title[i]));
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(m.video.Char(0, c.x1 + c.first_column - 1 + i, 2), static_cast<uint8_t>(title[i]));
     if (c.first_column > 2) {
       EXPECT_EQ(m.video.Char(0, c.x1 + c.first_column - 2, 2), ' ') << c.title;
     }
@@ -52,7 +52,12 @@ TEST(DrawFrame, EmptyOrTooLongTitleLeavesTheTopEdgeWhole) {
   for (std::string title : {std::string(), std::string(27, 'x')}) {
     TestMachine m;
     DrawFrame(m.console, 27, 11, 54, 13, 15, 5, 1, 0, title);
-    EXPECT_EQ(RowText(m.video, 11, 27, 54), "╔" + [] { std::string s; for (int i = 0; i < 26; ++i) s += "═"; return s; }() + "╗");
+    EXPECT_EQ(
+        RowText(m.video, 11, 27, 54), "╔" + [] {
+          std::string s;
+          for (int i = 0; i < 26; ++i) s += "═";
+          return s;
+        }() + "╗");
   }
 }
 

@@ -41,8 +41,8 @@ TEST(ShowKeyHints, EachModeEndsAtItsColumnInLabelAndCaptionColours) {
 TEST(ShowKeyHints, LabelsAreRedAndCaptionsBlack) {
   TestMachine m;
   ShowKeyHints(m.console, 4);
-  EXPECT_EQ(m.video.Attr(0, 2, 25), 0x74);   // "Alt+X"
-  EXPECT_EQ(m.video.Attr(0, 8, 25), 0x70);   // " Выход"
+  EXPECT_EQ(m.video.Attr(0, 2, 25), 0x74);  // "Alt+X"
+  EXPECT_EQ(m.video.Attr(0, 8, 25), 0x70);  // " Выход"
   EXPECT_EQ(RowText(m.video, 25, 34, 45), "↑↓ PgUp PgDn");
   for (int column = 34; column <= 45; ++column) EXPECT_EQ(m.video.Attr(0, column, 25), 0x74);  // one red label
   EXPECT_EQ(m.video.Attr(0, 46, 25), 0x70);

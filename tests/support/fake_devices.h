@@ -104,19 +104,22 @@ class ManualClock : public Clock {
 class RecordingDisplay : public Display {
  public:
   void Enter() override { entered = true; }
-  void Leave() override { entered = false; ++leave_count; }
+  void Leave() override {
+    entered = false;
+    ++leave_count;
+  }
   bool TallScreen() const override { return tall; }
   void Present(const uint8_t* cells, CursorState cursor) override;
   void PrintOnNormalScreen(const uint8_t* cells, CursorState cursor) override;
 
-  bool tall = false;                  ///< what TallScreen answers
-  bool entered = false;               ///< inside Enter..Leave
-  int leave_count = 0;                ///< how often Leave was called
-  int present_count = 0;              ///< how often Present was called
-  std::vector<uint8_t> shown;         ///< the cells of the last Present
-  CursorState cursor;                 ///< the cursor of the last Present
-  std::vector<uint8_t> normal_screen; ///< the cells printed after Leave
-  CursorState normal_cursor;          ///< the cursor given with them
+  bool tall = false;                   ///< what TallScreen answers
+  bool entered = false;                ///< inside Enter..Leave
+  int leave_count = 0;                 ///< how often Leave was called
+  int present_count = 0;               ///< how often Present was called
+  std::vector<uint8_t> shown;          ///< the cells of the last Present
+  CursorState cursor;                  ///< the cursor of the last Present
+  std::vector<uint8_t> normal_screen;  ///< the cells printed after Leave
+  CursorState normal_cursor;           ///< the cursor given with them
 };
 
 /// A fresh world of test devices with a console over them.

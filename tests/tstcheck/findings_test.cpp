@@ -19,7 +19,7 @@ struct FindingCase {
   std::vector<std::string> lines;  // UTF-8, written to the file in code page 866 with CR LF
   int line;                        // the line the finding must name (0: the whole file)
   Severity severity;
-  std::string contains;            // a piece of its message
+  std::string contains;  // a piece of its message
 };
 
 std::vector<std::string> Repeat(const std::string& line, int times) { return std::vector<std::string>(times, line); }
@@ -77,7 +77,11 @@ std::vector<FindingCase> Cases() {
       {"AnswerTextStartsWithPoints", {"~Т", "#Кто?", "?@Рим", "@1", "-"}, 3, E, "текст ответа начинается с «@»"},
       {"CommentLineLatinT", Join({{"~Т"}, kOneQuestion, {"^1", "tak", "-"}}), 7, E, "как время теста"},
       {"CommentLineQuestion", Join({{"~Т"}, kOneQuestion, {"^1", "#5 баллов", "-"}}), 7, E, "новый вопрос"},
-      {"CommentLineOption", {"~Т", "#Вопрос?", "!Да", "@1", "^1", "!Молодец", "-"}, 6, E, "вариантом к вопросу в строке 2"},
+      {"CommentLineOption",
+       {"~Т", "#Вопрос?", "!Да", "@1", "^1", "!Молодец", "-"},
+       6,
+       E,
+       "вариантом к вопросу в строке 2"},
       {"CommentLineAnswer", {"~Т", "#Вопрос?", "!Да", "@1", "^1", "?Как", "-"}, 6, E, "принятым ответом"},
       {"CommentLinePoints", {"~Т", "#Вопрос?", "!Да", "@1", "^1", "@Итог", "-"}, 6, E, "как баллы вопроса"},
       {"CommentLineDescription", Join({{"~Т"}, kOneQuestion, {"^1", "~Тильда", "-"}}), 7, W, "вместе с этим знаком"},
@@ -95,15 +99,20 @@ std::vector<FindingCase> Cases() {
       {"LastBlockNotClosed", Join({{"~Т"}, kOneQuestion, {"^1", "Хорошо"}}), 6, E, "не закрыт"},
       {"BlockWithoutText", Join({{"~Т"}, kOneQuestion, {"^1", "^2", "Т", "-"}}), 6, E, "нет текста"},
       {"EndRightAfterHead", Join({{"~Т"}, kOneQuestion, {"^1", "-"}}), 6, E, "нет текста"},
-      {"ScoreInNoBlock", {"~Т", "#Вопрос?", "!Да", "@1", "!Нет", "@3", "-", "^2", "Хорошо", "-"}, 8, W,
+      {"ScoreInNoBlock",
+       {"~Т", "#Вопрос?", "!Да", "@1", "!Нет", "@3", "-", "^2", "Хорошо", "-"},
+       8,
+       W,
        "при итоговом балле 3 не подходит"},
-      {"ScoreZeroUnderTimeLimit", {"~Т", "t1", "#Вопрос?", "!Да", "@1", "-", "^1", "Хорошо", "-"}, 7, W,
+      {"ScoreZeroUnderTimeLimit",
+       {"~Т", "t1", "#Вопрос?", "!Да", "@1", "-", "^1", "Хорошо", "-"},
+       7,
+       W,
        "при итоговом балле 0"},
       {"PagedCommentary", Join({{"~Т"}, kOneQuestion, {"^1"}, Repeat(Words(20), 18), {"-"}}), 6, W, "листать"},
       {"CommentaryOver100Lines", Join({{"~Т"}, kOneQuestion, {"^1"}, Repeat(Words(20), 130), {"-"}}), 6, E,
        "не больше 100"},
-      {"TextLineInQuestion", {"~Т", "#Какой город", "столица Франции?", "!Париж", "@1", "-"}, 3, W,
-       "не показывает"},
+      {"TextLineInQuestion", {"~Т", "#Какой город", "столица Франции?", "!Париж", "@1", "-"}, 3, W, "не показывает"},
       {"TextAfterLastEnd", Join({{"~Т"}, kOneQuestion, {"Спасибо!"}}), 6, W, "после последней строки «-»"},
       {"OptionOutsideQuestions", Join({{"~Т"}, kOneQuestion, {"!Лишний"}}), 6, W, "вне вопросов"},
       {"OptionAboveQuestionLine", {"~Т", "!Рано", "@1", "#Вопрос?", "!Да", "@1", "-"}, 2, W, "выше строки вопроса"},
@@ -171,7 +180,8 @@ TEST(TstcheckFindings, OneFindingForALineWithTwoMarkers) {
   // "#!Да" is a question text that starts with "!", and also an option; told once.
   const TestCheck check = CheckTestText(CpLines({"~Т", "#!Да", "@1", "-"}));
   int on_line_2 = 0;
-  for (const Finding& f : check.findings) on_line_2 += f.line == 2 && f.message.find("начинается с") != std::string::npos;
+  for (const Finding& f : check.findings)
+    on_line_2 += f.line == 2 && f.message.find("начинается с") != std::string::npos;
   EXPECT_EQ(on_line_2, 1) << Describe(check);
 }
 

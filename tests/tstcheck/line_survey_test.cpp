@@ -72,11 +72,11 @@ TEST(LineSurvey, TellsCharactersWithoutCode) {
     int32_t unmapped;
   };
   const std::vector<Case> cases = {
-      {"~Тест — тире\n", 0x2014},       // UTF-8 em dash
-      {"~«Тест»\n", 0x00AB},            // UTF-8 guillemet
-      {"~Тест\n", -1},                  // UTF-8, every letter has a code
+      {"~Тест — тире\n", 0x2014},                                  // UTF-8 em dash
+      {"~«Тест»\n", 0x00AB},                                       // UTF-8 guillemet
+      {"~Тест\n", -1},                                             // UTF-8, every letter has a code
       {"~\xAB\xF2\xE5\xF1\xF2 \xF2\xE5\xF1\xF2\xBB\r\n", 0x00AB},  // Windows-1251 «тест тест»
-      {CpText("~Тест №1\r\n"), -1},         // code page 866 bytes are their own characters
+      {CpText("~Тест №1\r\n"), -1},                                // code page 866 bytes are their own characters
   };
   for (const Case& c : cases) {
     const LineSurvey survey = SurveyLines(c.bytes);
@@ -94,7 +94,7 @@ TEST(CommentLineCount, AgreesWithTheCommentaryLayout) {
       {"Повторите эту тему.", "И ещё раз."},
       std::vector<std::string>(13, "Слово слово слово слово слово слово слово слово слово слово."),
       {word20 + word20 + word20 + "ab"},  // a word that ends exactly at column 65
-      {std::string(64, 'a'), "b"},         // the blank that joins two file lines
+      {std::string(64, 'a'), "b"},        // the blank that joins two file lines
       std::vector<std::string>(40, "сл сл сл сл сл сл сл сл сл сл сл сл сл сл сл сл сл сл сл сл"),
   };
   for (const auto& block : blocks) {

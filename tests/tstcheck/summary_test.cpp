@@ -64,10 +64,10 @@ TEST(TstcheckSummary, ExampleTest) {
   EXPECT_EQ(check.findings[0].line, 15);
 
   const std::string text = FormatSummary("capitals.tst", check);
-  for (const char* part : {"кодировка: CP866; концы строк: CR LF", "описание: «Столицы Европы»", "вопросов: 2",
-                           "ограничение времени: 5 мин", "наибольший балл: 5",
-                           "блок 1 (строка 15): баллы: 1–2; 1 строка", "блок 2 (строка 17): баллы: 3–5; 1 строка",
-                           "ошибок: 0, предупреждений: 1"}) {
+  for (const char* part :
+       {"кодировка: CP866; концы строк: CR LF", "описание: «Столицы Европы»", "вопросов: 2",
+        "ограничение времени: 5 мин", "наибольший балл: 5", "блок 1 (строка 15): баллы: 1–2; 1 строка",
+        "блок 2 (строка 17): баллы: 3–5; 1 строка", "ошибок: 0, предупреждений: 1"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }
@@ -110,8 +110,8 @@ TEST(TstcheckSummary, EncodingsAndLineEnds) {
 
 TEST(TstcheckSummary, BlockScoresFollowTesterChoiceOfBlock) {
   // Thresholds 2, 1, 5: the second block is never chosen, the third takes 2 < score <= 5 only.
-  const TestCheck check = CheckTestText(
-      CpLines({"~Т", "#В?", "!а", "@1", "!б", "@5", "-", "^2", "А", "^1", "Б", "^5", "В", "-"}));
+  const TestCheck check =
+      CheckTestText(CpLines({"~Т", "#В?", "!а", "@1", "!б", "@5", "-", "^2", "А", "^1", "Б", "^5", "В", "-"}));
   const std::string text = FormatSummary("f", check);
   EXPECT_NE(text.find("блок 1 (строка 8): баллы: 1;"), std::string::npos) << text;
   EXPECT_NE(text.find("блок 2 (строка 10): баллы: никакие;"), std::string::npos) << text;
@@ -143,8 +143,8 @@ TEST(TstcheckSummary, SampleTestsHaveNoErrors) {
 TEST(TstcheckSummary, QuestionsAgreeWithTheRun) {
   const std::vector<std::string> files = {
       CapitalsBytes(),
-      CpLines({"~Т", "@7", "!Рано", "@2", "#!Да", "@1", "!?Нет", "@3", "-", "#Пусто", "-", "#Кто?", "?Рим", "@3",
-                    "?рим", "@1", "@4", "-", "^1", "!Из комментария", "@9", "-"}),
+      CpLines({"~Т", "@7",   "!Рано", "@2", "#!Да", "@1", "!?Нет",           "@3", "-", "#Пусто", "-", "#Кто?", "?Рим",
+               "@3", "?рим", "@1",    "@4", "-",    "^1", "!Из комментария", "@9", "-"}),
       CpLines([] {
         std::vector<std::string> many = {"~Т", "#Много"};
         for (int i = 1; i <= 23; ++i) many.insert(many.end(), {"!В" + std::to_string(i), "@" + std::to_string(i)});

@@ -2,9 +2,9 @@
 // Small helpers shared by the checker's tests.
 
 #include <fstream>
-#include <string_view>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/fake_devices.h"

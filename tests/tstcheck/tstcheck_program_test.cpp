@@ -147,7 +147,9 @@ TEST(TstcheckProgram, FileNamesCannotSendControlSequences) {
       {"a\x1B[2Jb.tst", "a\\x1B[2Jb.tst"},
       {"line\nfeed.tst", "line\\x0Afeed.tst"},
       {"del\x7F.tst", "del\\x7F.tst"},
-      {"csi\xC2\x9B" "31m.tst", "csi\\xC2\\x9B31m.tst"},
+      {"csi\xC2\x9B"
+       "31m.tst",
+       "csi\\xC2\\x9B31m.tst"},
       {"cp866\x92\xA5\xE1\xE2.tst", "cp866\\x92\\xA5\\xE1\\xE2.tst"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShownFileName(c.name), c.shown);

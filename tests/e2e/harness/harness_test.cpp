@@ -75,8 +75,8 @@ TEST(PtySession, StartsInATerminalOfItsOwnWithACleanUtf8Environment) {
   const ScreenSnapshot screen = probe.Screen();
   EXPECT_EQ(screen.columns(), 90);
   EXPECT_EQ(screen.rows(), 30);
-  for (const std::string line : {"TTY:yes CTTY:yes", "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=<unset>",
-                                 "KIT_EXTRA=да", "SIZE:90x30"}) {
+  for (const std::string line :
+       {"TTY:yes CTTY:yes", "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=<unset>", "KIT_EXTRA=да", "SIZE:90x30"}) {
     EXPECT_TRUE(screen.Contains(line)) << line << "\n" << screen.Dump();
   }
   EXPECT_TRUE(screen.Contains("CWD:" + std::filesystem::canonical(dir.path()).string())) << screen.Dump();
@@ -95,7 +95,7 @@ TEST(PtySession, ReadsColoursAsPcColourNumbers) {
       {"93;104", 14, 9},                    // yellow on light blue (bright backgrounds, aixterm style)
       {"38;5;12;48;5;7", 9, 7},             // 256-colour form of the first 16
       {"38;5;196;48;2;1;2;3", kOtherColor, kOtherColor},
-      {"30;47;7", 7, 0},                    // reverse video: shown as light grey on black
+      {"30;47;7", 7, 0},  // reverse video: shown as light grey on black
   };
   std::string text;
   for (const Case& c : cases) text += std::string("\x1b[") + c.sgr + "mX\x1b[0m";
@@ -137,8 +137,12 @@ TEST(PtySession, SendsKeysAsTheTerminalWould) {
     const char* bytes;
   };
   const Case cases[] = {
-      {key::Alt("x"), "GOT:1b78"}, {"н", "GOT:d0bd"},       {std::string(key::kF1), "GOT:1b4f50"},
-      {std::string(key::kPgDn), "GOT:1b5b367e"}, {key::Ctrl('c'), "GOT:03"}, {std::string(key::kEnter), "GOT:0d"},
+      {key::Alt("x"), "GOT:1b78"},
+      {"н", "GOT:d0bd"},
+      {std::string(key::kF1), "GOT:1b4f50"},
+      {std::string(key::kPgDn), "GOT:1b5b367e"},
+      {key::Ctrl('c'), "GOT:03"},
+      {std::string(key::kEnter), "GOT:0d"},
   };
   for (const Case& c : cases) {
     PtySession probe(Probe({"raw", "line:READY", "readkey", "restore"}));

@@ -27,8 +27,8 @@ std::vector<std::string> BuildEnvironment(const LaunchOptions& options) {
     if (it != vars.end()) it->second = value;
     else vars.emplace_back(name, value);
   };
-  for (const char* kept : {"PATH", "HOME", "TMPDIR", "TERMINFO", "TERMINFO_DIRS", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                           "LSAN_OPTIONS"}) {
+  for (const char* kept :
+       {"PATH", "HOME", "TMPDIR", "TERMINFO", "TERMINFO_DIRS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(kept)) set(kept, value);
   }
   set("TERM", "xterm-256color");

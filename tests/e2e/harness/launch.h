@@ -17,14 +17,14 @@ inline constexpr Duration kDefaultTimeout{10000};
 
 /// What to start and where.
 struct LaunchOptions {
-  std::string program;                                      ///< path of the executable
-  std::vector<std::string> args;                            ///< arguments after argv[0]
-  std::vector<std::pair<std::string, std::string>> env;     ///< variables set over the base environment
-  std::vector<std::string> unset_env;                       ///< variables removed from the base environment
-  std::filesystem::path working_directory;                  ///< empty: the test's own directory
-  int columns = 80;                                         ///< terminal width (pseudo-terminal runs)
-  int rows = 25;                                            ///< terminal height (pseudo-terminal runs)
-  bool keep_raw_output = false;                             ///< keep a copy of every byte the program writes
+  std::string program;                                   ///< path of the executable
+  std::vector<std::string> args;                         ///< arguments after argv[0]
+  std::vector<std::pair<std::string, std::string>> env;  ///< variables set over the base environment
+  std::vector<std::string> unset_env;                    ///< variables removed from the base environment
+  std::filesystem::path working_directory;               ///< empty: the test's own directory
+  int columns = 80;                                      ///< terminal width (pseudo-terminal runs)
+  int rows = 25;                                         ///< terminal height (pseudo-terminal runs)
+  bool keep_raw_output = false;                          ///< keep a copy of every byte the program writes
 };
 
 /// How a process ended.

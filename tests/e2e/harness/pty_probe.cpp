@@ -58,7 +58,7 @@ std::string ReadKeyBurst() {
 int main(int argc, char** argv) {
   termios found{};
   const bool have_settings = tcgetattr(0, &found) == 0;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnWindowChange;
   sigaction(SIGWINCH, &action, nullptr);
 
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     } else if (name == "tty") {
       const int controlling = open("/dev/tty", O_RDWR | O_NOCTTY);
       if (controlling >= 0) close(controlling);
-      Write(1, std::string("TTY:") + (isatty(0) ? "yes" : "no") + " CTTY:" + (controlling >= 0 ? "yes" : "no") +
-                   "\r\n");
+      Write(1,
+            std::string("TTY:") + (isatty(0) ? "yes" : "no") + " CTTY:" + (controlling >= 0 ? "yes" : "no") + "\r\n");
     } else if (name == "sleep") {
       usleep(static_cast<useconds_t>(std::atoi(value.c_str())) * 1000);
     } else if (name == "exit") {

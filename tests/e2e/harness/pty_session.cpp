@@ -108,7 +108,9 @@ struct PtySession::Emulator {
       case VTERM_PROP_ICONNAME:
         property_changes.push_back(std::string("iconname=") + (value.string != nullptr ? value.string : ""));
         return;
-      case VTERM_PROP_CURSORVISIBLE: property_changes.push_back("cursorvisible=" + std::to_string(value.boolean)); return;
+      case VTERM_PROP_CURSORVISIBLE:
+        property_changes.push_back("cursorvisible=" + std::to_string(value.boolean));
+        return;
       case VTERM_PROP_CURSORBLINK: property_changes.push_back("cursorblink=" + std::to_string(value.boolean)); return;
       case VTERM_PROP_ALTSCREEN: property_changes.push_back("altscreen=" + std::to_string(value.boolean)); return;
       case VTERM_PROP_REVERSE: property_changes.push_back("reverse=" + std::to_string(value.boolean)); return;
@@ -424,8 +426,9 @@ testing::AssertionResult PtySession::SettingsRestored() {
 std::string DescribeSettingsDifference(const termios& before, const termios& after) {
   std::ostringstream out;
   const auto flags = [&out](const char* name, tcflag_t a, tcflag_t b) {
-    if (a != b) out << name << " 0" << std::oct << a << " -> 0" << b << std::dec << " (bits 0" << std::oct << (a ^ b)
-                    << std::dec << " changed); ";
+    if (a != b)
+      out << name << " 0" << std::oct << a << " -> 0" << b << std::dec << " (bits 0" << std::oct << (a ^ b) << std::dec
+          << " changed); ";
   };
   flags("c_iflag", before.c_iflag, after.c_iflag);
   flags("c_oflag", before.c_oflag, after.c_oflag);

@@ -108,8 +108,8 @@ namespace {
 template <typename Same>
 testing::AssertionResult CompareScreens(const ScreenSnapshot& expected, const ScreenSnapshot& actual, Same same) {
   if (expected.columns() != actual.columns() || expected.rows() != actual.rows()) {
-    return testing::AssertionFailure() << "screen size " << actual.columns() << "x" << actual.rows()
-                                       << ", expected " << expected.columns() << "x" << expected.rows();
+    return testing::AssertionFailure() << "screen size " << actual.columns() << "x" << actual.rows() << ", expected "
+                                       << expected.columns() << "x" << expected.rows();
   }
   std::ostringstream differences;
   int count = 0;
@@ -124,8 +124,8 @@ testing::AssertionResult CompareScreens(const ScreenSnapshot& expected, const Sc
   }
   if (count == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure() << count << " cells differ:\n"
-                                     << differences.str() << "now " << actual.Dump() << "expected "
-                                     << expected.Dump() << actual.DumpColors();
+                                     << differences.str() << "now " << actual.Dump() << "expected " << expected.Dump()
+                                     << actual.DumpColors();
 }
 
 }  // namespace

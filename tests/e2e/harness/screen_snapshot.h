@@ -20,11 +20,11 @@ int PcColorFromAnsi(int ansi);
 
 /// One cell as the terminal shows it.
 struct Cell {
-  std::string glyph = " ";      ///< UTF-8; a blank for an empty cell, "" for the right half of a wide glyph
-  int fore = kDefaultColor;     ///< PC colour 0..15 as shown (reverse video already applied), or kDefaultColor/kOtherColor
-  int back = kDefaultColor;     ///< PC colour 0..15 as shown, or kDefaultColor/kOtherColor
-  bool bold = false;            ///< the bold attribute, which 8-colour terminals use for bright foregrounds
-  bool reverse = false;         ///< the reverse-video attribute (already folded into fore/back)
+  std::string glyph = " ";   ///< UTF-8; a blank for an empty cell, "" for the right half of a wide glyph
+  int fore = kDefaultColor;  ///< PC colour 0..15 as shown (reverse video already applied), or kDefaultColor/kOtherColor
+  int back = kDefaultColor;  ///< PC colour 0..15 as shown, or kDefaultColor/kOtherColor
+  bool bold = false;         ///< the bold attribute, which 8-colour terminals use for bright foregrounds
+  bool reverse = false;      ///< the reverse-video attribute (already folded into fore/back)
 
   bool operator==(const Cell&) const = default;
 };
