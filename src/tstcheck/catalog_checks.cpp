@@ -5,6 +5,7 @@
 #include "catalog/find_test_files.h"
 #include "engine/line_kind.h"
 #include "engine/test_file_reader.h"
+#include "platform/shown_text.h"
 #include "tstcheck/report.h"
 
 namespace kit {
@@ -65,7 +66,7 @@ std::vector<Finding> SameDescriptionFindings(const std::string& name, const std:
   for (const auto& [other, other_description] : listed) {
     if (other == name || !other_description || WithoutTrailingBlanks(*other_description) != own) continue;
     findings.push_back({line, Severity::kWarning,
-                        "такое же описание у файла «" + ShownFileName(other) + "»: в списке тестов их не различить"});
+                        "такое же описание у файла «" + ShownText(other) + "»: в списке тестов их не различить"});
   }
   return findings;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
+
 namespace kit {
 
 /// Exit codes of tstcheck.
@@ -12,9 +14,16 @@ inline constexpr int kCheckPassed = 0;       ///< no errors (warnings may be the
 inline constexpr int kCheckFoundErrors = 1;  ///< at least one error in a file
 inline constexpr int kCheckCannotRead = 2;   ///< a file could not be read, nothing to check, or a wrong option
 
+/// What tstcheck's help depends on.
+struct TstcheckSettings {
+  Language language = Language::kRussian;        ///< the language of the help and of refused options
+  std::string guide = "docs/teachers-guide.md";  ///< where the teachers' guide is, as the help names it
+};
+
 /// Runs tstcheck with the command-line arguments `args` (without the program name): checks the named files,
 /// or with none the test files of the current directory as tester finds them; findings and summaries go to
 /// `out`, complaints about the command line to `err`. Returns the exit code.
-int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const TstcheckSettings& settings = {});
 
 }  // namespace kit
