@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "grader/grader_program.h"
-#include "platform/command_line.h"
+#include "base/command_line.h"
 #include "platform/program_main.h"
 #include "screen/console.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/cp866.h"
-#include "platform/key_codes.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
 
 namespace kit {
 namespace {

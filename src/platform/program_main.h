@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/devices.h"
+#include "devices/devices.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/command_line.h"
+#include "base/command_line.h"
 #include "platform/program_main.h"
 #include "screen/console.h"
 #include "shell/tester_program.h"

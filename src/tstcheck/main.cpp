@@ -5,7 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/command_line.h"
+#include "base/command_line.h"
+#include "platform/posix_file_system.h"
 #include "tstcheck/tstcheck_program.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::string GuidePath() {
 
 int main(int argc, char** argv) {
   const kit::TstcheckSettings settings{kit::LanguageFromEnvironment(), GuidePath()};
-  const int code = kit::RunTstcheck(kit::ArgumentsOf(argc, argv), std::cout, std::cerr, settings);
+  kit::PosixFileSystem files;
+  const int code = kit::RunTstcheck(kit::ArgumentsOf(argc, argv), files, std::cout, std::cerr, settings);
   std::cout.flush();
   return code;
 }

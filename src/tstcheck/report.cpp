@@ -1,7 +1,7 @@
 #include "tstcheck/report.h"
 
-#include "engine/commentary.h"
-#include "platform/cp866.h"
+#include "base/cp866.h"
+#include "testfile/comment_layout.h"
 #include "tstcheck/text_checks.h"
 
 namespace kit {

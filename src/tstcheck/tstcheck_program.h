@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "base/command_line.h"
+#include "devices/file_system.h"
 
 namespace kit {
 
@@ -21,9 +22,9 @@ struct TstcheckSettings {
 };
 
 /// Runs tstcheck with the command-line arguments `args` (without the program name): checks the named files,
-/// or with none the test files of the current directory as tester finds them; findings and summaries go to
-/// `out`, complaints about the command line to `err`. Returns the exit code.
-int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+/// or with none the test files of the current directory as tester finds them, through `files`; findings and summaries
+/// go to `out`, complaints about the command line to `err`. Returns the exit code.
+int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err,
                 const TstcheckSettings& settings = {});
 
 }  // namespace kit
