@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "base/cp866.h"
-#include "testfile/comment_layout.h"
 #include "testfile/comment_line_count.h"
+#include "testfile/comment_layout.h"
 #include "testfile/index_scan.h"
 #include "testfile/test_file_reader.h"
-#include "testfile/test_index.h"
 #include "testfile/test_limits.h"
+#include "base/cp866.h"
+#include "testfile/test_index.h"
 #include "tstcheck/reachable_scores.h"
 #include "tstcheck/text_checks.h"
 

@@ -1,9 +1,9 @@
 #include "tstcheck/text_checks.h"
 
-#include "base/cp866.h"
 #include "testfile/answer_text.h"
 #include "testfile/test_file_reader.h"
 #include "testfile/word_layout.h"
+#include "base/cp866.h"
 
 namespace kit {
 namespace {
