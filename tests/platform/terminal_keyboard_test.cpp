@@ -87,13 +87,16 @@ TEST_F(KeyboardFixture, TerminationSignalsEndTheWait) {
 TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
   int redraws = 0;
   bool held = true;
-  TerminalKeyboard keyboard(ReadEnd(), signals_,
-                            {[&] {
-                               ++redraws;
-                               held = false;
-                             },
-                             [&] { return held; }});
-  Type("\x1b[Aq");  // typed while the notice stands: dropped whole
+  std::vector<uint8_t> dropped;
+  TerminalKeyboard keyboard(
+      ReadEnd(), signals_,
+      {[&] {
+         ++redraws;
+         held = false;
+       },
+       [&] { return held; },
+       [&](const std::vector<uint8_t>& keys) { dropped.insert(dropped.end(), keys.begin(), keys.end()); }});
+  Type("\x1b[Aq");  // typed while the notice stands: dropped whole, and shown to the hook
   std::thread raiser = RaiseSoon(SIGWINCH);
   std::thread typist([this] {
     usleep(150000);
@@ -101,6 +104,7 @@ TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
   });
   EXPECT_EQ(keyboard.ReadKeyByte(), 'w');
   EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(dropped, (std::vector<uint8_t>{0, 72, 'q'}));
   raiser.join();
   typist.join();
 }
