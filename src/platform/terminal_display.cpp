@@ -136,13 +136,16 @@ void TerminalDisplay::GiveTerminalBack() {
   const std::string out = GiveBackBytes();
   shape_sent_ = false;
   cut_short_ = false;
-  // The terminal may be gone already, or take no output; what can be given back still is.
+  // The terminal may be gone already, or take no output. What it has not taken of the page is dropped then, so
+  // that the way back reaches it: once it reads again, it sees only that.
   if (WriteWithin(out_fd_, out)) {
     tcsetattr(in_fd_, TCSAFLUSH, &saved_);
-  } else {
-    tcflush(in_fd_, TCIFLUSH);
-    tcsetattr(in_fd_, TCSANOW, &saved_);
+    return;
   }
+  tcflush(out_fd_, TCOFLUSH);
+  WriteWithin(out_fd_, kCancelSequence + out);
+  tcflush(in_fd_, TCIFLUSH);
+  tcsetattr(in_fd_, TCSANOW, &saved_);
 }
 
 void TerminalDisplay::Enter() {

@@ -109,6 +109,24 @@ TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
   typist.join();
 }
 
+TEST_F(KeyboardFixture, HoldsFifteenKeysOfTypeAheadAndDropsTheRest) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  // Ten letters, five arrows (two bytes each, one key each), then five more letters that find the buffer full.
+  Type("abcdefghij\x1b[A\x1b[B\x1b[A\x1b[B\x1b[Aklmno");
+  const uint8_t expected[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 0, 72, 0, 80, 0, 72, 0, 80, 0, 72};
+  for (uint8_t key : expected) EXPECT_EQ(keyboard.ReadKeyByte(), key);
+  Type("z");
+  EXPECT_EQ(keyboard.ReadKeyByte(), 'z') << "the keys beyond the fifteen were dropped";
+}
+
+TEST_F(KeyboardFixture, APasteFarBeyondTheTypeAheadIsDroppedAtOnce) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  Type(std::string(3000, 'q') + "\r");
+  for (size_t i = 0; i < kTypeAheadKeys; ++i) EXPECT_EQ(keyboard.ReadKeyByte(), 'q');
+  Type("z");
+  EXPECT_EQ(keyboard.ReadKeyByte(), 'z') << "the whole paste was read, and its rest dropped";
+}
+
 TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
   int rings = 0;
   ToneSpeaker speaker(
