@@ -1,7 +1,7 @@
 // grader: the mark calculator.
 
+#include "base/program_exit.h"
 #include "grader/grader_program.h"
-#include "platform/program_exit.h"
 #include "platform/program_main.h"
 #include "screen/console.h"
 

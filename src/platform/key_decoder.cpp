@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp866.h"
-#include "platform/key_codes.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
 
 namespace kit {
 namespace {

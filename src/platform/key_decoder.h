@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "base/key_codes.h"
 
 namespace kit {
 

@@ -1,7 +1,7 @@
 #include "platform/page_renderer.h"
 
-#include "platform/cp866.h"
-#include "platform/display.h"
+#include "base/cp866.h"
+#include "devices/display.h"
 
 namespace kit {
 namespace {

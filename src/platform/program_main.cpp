@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/monotonic_clock.h"
-#include "platform/program_exit.h"
+#include "platform/posix_file_system.h"
+#include "base/program_exit.h"
 #include "platform/signal_watch.h"
 #include "platform/terminal_codes.h"
 #include "platform/terminal_display.h"
@@ -89,7 +90,8 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
                                }});
     ToneSpeaker speaker(signals, [&display] { display.RingBell(); });
     MonotonicClock clock;
-    Devices devices{display, keyboard, speaker, clock};
+    PosixFileSystem files;
+    Devices devices{display, keyboard, speaker, clock, files};
     try {
       code = body(devices);
     } catch (const ProgramExit& exit) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/devices.h"
+#include "devices/devices.h"
 
 namespace kit {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 
 namespace kit {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
-#include "platform/keyboard.h"
+#include "devices/keyboard.h"
 #include "platform/signal_watch.h"
 
 namespace kit {
