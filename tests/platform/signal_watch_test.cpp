@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,9 +38,10 @@ bool SameSettings(const termios& a, const termios& b) {
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-void FaultOnNull() {
-  volatile int* volatile nowhere = nullptr;
-  *nowhere = 1;
+// A store to a page that may not be touched: a real fault of an instruction.
+void FaultOnAGuardPage() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
 }
 
 struct CrashCase {
@@ -49,7 +51,7 @@ struct CrashCase {
 };
 
 const CrashCase kCrashes[] = {
-    {"segmentation fault", SIGSEGV, FaultOnNull},
+    {"segmentation fault", SIGSEGV, FaultOnAGuardPage},
     {"abort", SIGABRT, [] { std::abort(); }},
     {"bus error sent", SIGBUS, [] { raise(SIGBUS); }},
     {"arithmetic error sent", SIGFPE, [] { raise(SIGFPE); }},
