@@ -2,8 +2,9 @@
 
 #include <iostream>
 
-#include "grader/grader_program.h"
 #include "base/command_line.h"
+#include "base/program_exit.h"
+#include "grader/grader_program.h"
 #include "platform/program_main.h"
 #include "screen/console.h"
 
@@ -45,9 +46,11 @@ int main(int argc, char** argv) {
   const kit::CommandLine line = kit::ReadCommandLine(GraderSpec(), kit::ArgumentsOf(argc, argv),
                                                      kit::LanguageFromEnvironment(), std::cout, std::cerr);
   if (line.exit_code) return *line.exit_code;
-  return kit::RunProgram("grader", [](kit::Devices& devices) {
-    kit::VideoMemory video;
-    kit::Console console(video, devices);
-    return kit::RunGrader(console);
-  });
+  return kit::RunProgram("grader",
+                         [](kit::Devices& devices) {
+                           kit::VideoMemory video;
+                           kit::Console console(video, devices);
+                           return kit::RunGrader(console);
+                         },
+                         {"\x03", kit::kExitBreak, "Ctrl+C — выход из программы."});
 }

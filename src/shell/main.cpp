@@ -1,6 +1,7 @@
 // tester: the pupil's program.
 
 #include <iostream>
+#include <string>
 
 #include "base/command_line.h"
 #include "platform/program_main.h"
@@ -53,10 +54,13 @@ int main(int argc, char** argv) {
   const kit::CommandLine line = kit::ReadCommandLine(TesterSpec(), kit::ArgumentsOf(argc, argv),
                                                      kit::LanguageFromEnvironment(), std::cout, std::cerr);
   if (line.exit_code) return *line.exit_code;
-  return kit::RunProgram("tester", [](kit::Devices& devices) {
-    kit::VideoMemory video;
-    kit::Console console(video, devices);
-    kit::TesterState state(console);
-    return kit::RunTester(state);
-  });
+  // Alt+X leaves tester at the size notice too, at once: the exit question could not be seen there.
+  return kit::RunProgram("tester",
+                         [](kit::Devices& devices) {
+                           kit::VideoMemory video;
+                           kit::Console console(video, devices);
+                           kit::TesterState state(console);
+                           return kit::RunTester(state);
+                         },
+                         {std::string("\0\x2d", 2), 0, "Alt+X — выход из программы."});
 }
