@@ -6,9 +6,9 @@
 
 #include <fstream>
 
+#include "harness/temp_dir.h"
 #include "journal/journal_row.h"
 #include "support/csv_reader.h"
-#include "support/temp_directory.h"
 
 namespace kit {
 namespace {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileTextTest, ::testing::ValuesIn(HostileText
                          });
 
 TEST(CsvText, EveryHostileNameAndDescriptionReadsBackWholeInItsOwnColumn) {
-  testing::TempDirectory directory;
+  e2e::TempDir directory;
   std::string file = JournalHeader();
   for (const HostileText& c : HostileTexts()) {
     JournalRecord record;
@@ -67,7 +67,7 @@ TEST(CsvText, EveryHostileNameAndDescriptionReadsBackWholeInItsOwnColumn) {
     record.highest = 1;
     file += JournalRow(record);
   }
-  const std::filesystem::path path = directory.Write("journal.csv", file);
+  const std::filesystem::path path = directory.WriteFile("journal.csv", file);
   const auto rows = testing::ReadCsvWithPython(path);
   ASSERT_EQ(rows.size(), HostileTexts().size() + 1);
   EXPECT_EQ(rows[0].front(), "Начало");  // the byte order mark is not part of the first heading

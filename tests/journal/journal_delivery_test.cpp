@@ -9,9 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/temp_dir.h"
 #include "journal/journal_row.h"
 #include "support/fake_file_system.h"
-#include "support/temp_directory.h"
+#include "support/working_directory.h"
 
 namespace kit {
 namespace {
@@ -25,11 +26,11 @@ std::string Bytes(const std::filesystem::path& path) {
 }
 
 struct DeliveryFixture : ::testing::Test {
-  testing::TempDirectory directory;
-  testing::WorkingDirectory inside{directory.Path()};
+  e2e::TempDir directory;
+  testing::WorkingDirectory inside{directory.path()};
   testing::FaultyFileSystem files;
-  const std::string journal = (directory.Path() / "class" / "journal.csv").string();
-  void SetUp() override { std::filesystem::create_directory(directory.Path() / "class"); }
+  const std::string journal = (directory.path() / "class" / "journal.csv").string();
+  void SetUp() override { std::filesystem::create_directory(directory.path() / "class"); }
 };
 
 TEST_F(DeliveryFixture, FirstRowCreatesTheJournalWithItsHeaderAndTheNextOnlyAppends) {
@@ -59,13 +60,13 @@ TEST_F(DeliveryFixture, FullDiskLosesTheRowAndSaysSo) {
 }
 
 TEST_F(DeliveryFixture, KeptRowCutOffGetsItsLineEndBeforeTheNextRow) {
-  directory.Write(kUnsentRowsFile, "a;1\r\nb;");
+  directory.WriteFile(kUnsentRowsFile, "a;1\r\nb;");
   EXPECT_EQ(DeliverJournalRow(files, journal, "c;3\r\n"), JournalDelivery::kWritten);
   EXPECT_EQ(Bytes(journal), JournalHeader() + "a;1\r\nb;\r\nc;3\r\n");
 }
 
 TEST_F(DeliveryFixture, UnreachableFolderKeepsTheRow) {
-  const std::string nowhere = (directory.Path() / "no such folder" / "journal.csv").string();
+  const std::string nowhere = (directory.path() / "no such folder" / "journal.csv").string();
   EXPECT_EQ(DeliverJournalRow(files, nowhere, "a;1\r\n"), JournalDelivery::kKept);
   EXPECT_EQ(Bytes(kUnsentRowsFile), "a;1\r\n");
 }

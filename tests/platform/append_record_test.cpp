@@ -13,8 +13,8 @@
 #include <set>
 #include <sstream>
 
+#include "harness/temp_dir.h"
 #include "platform/posix_file_system.h"
-#include "support/temp_directory.h"
 
 namespace kit {
 namespace {
@@ -27,38 +27,38 @@ std::string Bytes(const std::filesystem::path& path) {
 }
 
 TEST(AppendRecord, NewFileGetsTheHeaderOnceAndRecordsFollowInOrder) {
-  testing::TempDirectory directory;
+  e2e::TempDir directory;
   PosixFileSystem files;
-  const std::string path = (directory.Path() / "j.csv").string();
+  const std::string path = (directory.path() / "j.csv").string();
   ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "a\r\n"));
   ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "b\r\n"));
   EXPECT_EQ(Bytes(path), "H\r\na\r\nb\r\n");
 }
 
 TEST(AppendRecord, EmptyFileLeftByAnotherProgramGetsTheHeader) {
-  testing::TempDirectory directory;
+  e2e::TempDir directory;
   PosixFileSystem files;
-  const std::string path = directory.Write("j.csv", "").string();
+  const std::string path = directory.WriteFile("j.csv", "").string();
   ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "a\r\n"));
   EXPECT_EQ(Bytes(path), "H\r\na\r\n");
 }
 
 TEST(AppendRecord, LastLineCutOffGetsALineEndSoTheNextRecordStandsWhole) {
-  testing::TempDirectory directory;
+  e2e::TempDir directory;
   PosixFileSystem files;
-  const std::string path = directory.Write("j.csv", "H\r\na\r\nb;2;ha").string();
+  const std::string path = directory.WriteFile("j.csv", "H\r\na\r\nb;2;ha").string();
   ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "c\r\n"));
   EXPECT_EQ(Bytes(path), "H\r\na\r\nb;2;ha\r\nc\r\n");
 }
 
 TEST(AppendRecord, RefusesWhatIsNotARegularFileWithoutWaiting) {
-  testing::TempDirectory directory;
+  e2e::TempDir directory;
   PosixFileSystem files;
-  const std::string fifo = (directory.Path() / "fifo").string();
+  const std::string fifo = (directory.path() / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(files.AppendRecord(fifo, "H\r\n", "a\r\n"));
-  EXPECT_FALSE(files.AppendRecord(directory.Path().string(), "H\r\n", "a\r\n"));
-  EXPECT_FALSE(files.AppendRecord((directory.Path() / "missing" / "j.csv").string(), "H\r\n", "a\r\n"));
+  EXPECT_FALSE(files.AppendRecord(directory.path().string(), "H\r\n", "a\r\n"));
+  EXPECT_FALSE(files.AppendRecord((directory.path() / "missing" / "j.csv").string(), "H\r\n", "a\r\n"));
 }
 
 // A record long enough that two writers mixing their bytes would show.
@@ -70,8 +70,8 @@ std::string Record(int writer, int number) {
 TEST(AppendRecord, ThirtyProcessesAppendingAtOnceLoseAndMixNothing) {
   constexpr int kWriters = 30;
   constexpr int kRecords = 200;
-  testing::TempDirectory directory;
-  const std::string path = (directory.Path() / "j.csv").string();
+  e2e::TempDir directory;
+  const std::string path = (directory.path() / "j.csv").string();
   std::vector<pid_t> children;
   for (int writer = 0; writer < kWriters; ++writer) {
     const pid_t pid = ::fork();
