@@ -1,11 +1,13 @@
 # The two commands of the README, and a few more for developers.
 #   make run    builds tester and starts it on the sample tests (in build/default/run, so the checkout stays clean)
 #   make test   builds everything and runs every test: the normal build, the sanitizer build, a short fuzz run
+#   make package   the .deb for the school's computers (build/default/classroom-testing-kit_*.deb)
+#   make tarball   fully static programs in a .tar.gz for any Linux (build/static/classroom-testing-kit-*.tar.gz)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run test test-default test-asan fuzz bench install clean
+.PHONY: all bootstrap build run test test-default test-asan fuzz bench install package tarball clean
 
 all: build
 
@@ -42,6 +44,17 @@ bench: build
 
 install: build
 	cmake --install build/default
+
+package: build
+	cd build/default && cpack -G DEB
+	@ls build/default/*.deb
+
+tarball: bootstrap
+	cmake --preset static
+	cmake --build --preset static -j $(JOBS)
+	build/static/src/shell/tester --version
+	cd build/static && cpack -G TGZ
+	@ls build/static/*.tar.gz
 
 clean:
 	rm -rf build
