@@ -83,11 +83,13 @@ uint8_t CommonBlankAttribute(const uint8_t* cells);
 /// Appends the glyph of code page 866 `code` as UTF-8; code 0 shows as a blank.
 void AppendGlyph(std::string& out, uint8_t code);
 
-/// The lines of the notice shown while the terminal is smaller than the page, UTF-8.
-std::vector<std::string> SizeNoticeLines(int columns, int rows);
+/// The lines of the notice shown while the terminal is smaller than the page, UTF-8: the size needed and the size
+/// now, then `exit_hint` (how to leave the program meanwhile) when there is one.
+std::vector<std::string> SizeNoticeLines(int columns, int rows, const std::string& exit_hint = "");
 
 /// Appends the notice, centred in a terminal of `columns` x `rows`, each line cut to the width.
-void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows);
+void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows,
+                      const std::string& exit_hint = "");
 
 /// Rows 1..`rows` of `cells` as lines of text in their colours for the normal screen: trailing blanks on black
 /// dropped, colours reset at each line's end, each line ended by CR LF.
