@@ -23,6 +23,18 @@ const char* StringCapability(const char* name) {
 
 std::string Capability(const char* name) { return WithoutPadding(StringCapability(name)); }
 
+// The PC's sixteen colours as RGB, by PC colour number.
+constexpr int kPcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The colour number that shows PC colour `pc` on a direct-colour terminal, where a colour number is an RGB value.
+// There the lowest numbers (8, 16 or 256 of them, by entry) still name the terminal's own palette: a green of 1
+// instead of 0 keeps black and blue out of that range and looks the same.
+int DirectColor(int pc) {
+  const int rgb = kPcPalette[pc];
+  return rgb < 256 ? rgb | 0x000100 : rgb;
+}
+
 }  // namespace
 
 TerminalCodes TerminalCodesFromTerminfo(int fd) {
@@ -53,10 +65,14 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
   }
   codes.bell = Capability("bel");
   codes.sixteen_colors = colors >= 16;
+  // More colours than a palette holds: a direct-colour terminal (xterm-direct, konsole-direct...), which takes
+  // the colour as RGB; there colour 15 would be the RGB value 15, nearly black.
+  const bool direct = colors > 256;
+  const auto number = [direct](int ansi) { return direct ? DirectColor(PcToAnsiColor(ansi)) : ansi; };
   for (int color = 0; color < (codes.sixteen_colors ? 16 : 8); ++color) {
-    codes.foreground[color] = WithoutPadding(tiparm(setaf, color));
+    codes.foreground[color] = WithoutPadding(tiparm(setaf, number(color)));
   }
-  for (int color = 0; color < 8; ++color) codes.background[color] = WithoutPadding(tiparm(setab, color));
+  for (int color = 0; color < 8; ++color) codes.background[color] = WithoutPadding(tiparm(setab, number(color)));
   const std::string move_format = cup;
   codes.move_to = [move_format](int row, int column) {
     return WithoutPadding(tiparm(move_format.c_str(), row, column));
