@@ -478,7 +478,7 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
                   Fixed(a / b), large ? "< 0.1" : "report", large ? (a < 0.1 * b ? "ok" : "over") : "-"});
   if (read_bytes >= 0 && large) {
     rows.push_back({"bytes read for the catalog, " + files, std::to_string(read_bytes) + " B",
-                    std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / total, 4),
+                    std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / static_cast<double>(total), 4),
                     "report", "-"});
   }
 }

@@ -271,9 +271,9 @@ class FloorSearch {
     if (extras_.repeat) {
       for (int last = target_column + 2; last <= same_cell_end_[target]; ++last) {
         const std::string repeat = Csi(last - target_column, 'b');
-        const int cost = base + glyph_size + static_cast<int>(repeat.size());
+        const int repeat_cost = base + glyph_size + static_cast<int>(repeat.size());
         const int next = State(target_row, last + 1, wanted);
-        if (cost < cost_[next]) Relax(next, cost, state, reach + sgr + glyph + repeat);
+        if (repeat_cost < cost_[next]) Relax(next, repeat_cost, state, reach + sgr + glyph + repeat);
       }
     }
     if (blank_end_[target] >= target_column) {

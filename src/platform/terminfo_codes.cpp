@@ -18,7 +18,8 @@ namespace {
 // A string capability, or nullptr when the terminal lacks it.
 const char* StringCapability(const char* name) {
   char* value = tigetstr(name);
-  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+  // terminfo marks a name that is no string capability with the pointer value -1.
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;  // NOLINT(performance-no-int-to-ptr)
 }
 
 std::string Capability(const char* name) { return WithoutPadding(StringCapability(name)); }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
-#include "support/temp_directory.h"
+#include "harness/temp_dir.h"
+#include "support/working_directory.h"
 #include "base/program_exit.h"
 #include "support/fake_devices.h"
 
@@ -84,7 +85,7 @@ TEST(TestFileReaderTest, ControlGlyphsOfUtf8AreNoLineEnds) {
 }
 
 TEST(TestFileReaderTest, ReadsFileAcrossBlocksAndSkipsTheByteOrderMark) {
-  testing::TempDirectory dir;
+  e2e::TempDir dir;
   // Lines of UTF-8 letters placed so that block boundaries fall inside characters and between CR and LF.
   std::string text = "\xEF\xBB\xBF";
   std::vector<std::string> expected;
@@ -93,7 +94,7 @@ TEST(TestFileReaderTest, ReadsFileAcrossBlocksAndSkipsTheByteOrderMark) {
     text += line + "\r\n";
     expected.push_back(Cp(line));
   }
-  const auto path = dir.Write("big.tst", text);
+  const auto path = dir.WriteFile("big.tst", text);
   TestFileReader reader;
   ASSERT_TRUE(reader.Open(Files(), path.string()));
   EXPECT_EQ(reader.Encoding(), TextEncoding::kUtf8);
@@ -101,18 +102,18 @@ TEST(TestFileReaderTest, ReadsFileAcrossBlocksAndSkipsTheByteOrderMark) {
 }
 
 TEST(TestFileReaderTest, OpenFailsOnMissingFilesAndDirectories) {
-  testing::TempDirectory dir;
-  std::filesystem::create_directory(dir.Path() / "x.tst");
+  e2e::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "x.tst");
   TestFileReader reader;
-  EXPECT_FALSE(reader.Open(Files(), (dir.Path() / "missing.tst").string()));
+  EXPECT_FALSE(reader.Open(Files(), (dir.path() / "missing.tst").string()));
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_FALSE(reader.Open(Files(), (dir.Path() / "x.tst").string()));
+  EXPECT_FALSE(reader.Open(Files(), (dir.path() / "x.tst").string()));
   EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST(TestFileReaderTest, HugeLineIsCutAndTheRestSkipped) {
-  testing::TempDirectory dir;
-  const auto path = dir.Write("huge.tst", "~Тест\r\n" + std::string(1 << 20, 'y') + "\r\n-\r\n");
+  e2e::TempDir dir;
+  const auto path = dir.WriteFile("huge.tst", "~Тест\r\n" + std::string(1 << 20, 'y') + "\r\n-\r\n");
   TestFileReader reader;
   ASSERT_TRUE(reader.Open(Files(), path.string()));
   EXPECT_EQ(AllLines(reader), (std::vector<std::string>{"~\x92\xA5\xE1\xE2", std::string(255, 'y'), "-"}));
