@@ -24,6 +24,16 @@ const char* StringCapability(const char* name) {
 
 std::string Capability(const char* name) { return WithoutPadding(StringCapability(name)); }
 
+// A capability of one number as a function, or an empty function when the terminal lacks it.
+std::function<std::string(int)> NumberCapability(const char* name) {
+  const char* value = StringCapability(name);
+  if (value == nullptr) return {};
+  const std::string format = value;
+  return [format](int number) { return WithoutPadding(tiparm(format.c_str(), number)); };
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
 // The PC's sixteen colours as RGB, by PC colour number.
 constexpr int kPcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -78,6 +88,35 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
   codes.move_to = [move_format](int row, int column) {
     return WithoutPadding(tiparm(move_format.c_str(), row, column));
   };
+
+  codes.line_start = Capability("cr");
+  codes.down_one = Capability("cud1");
+  codes.left_one = Capability("cub1");
+  codes.right_one = Capability("cuf1");
+  codes.up_one = Capability("cuu1");
+  codes.right = NumberCapability("cuf");
+  codes.left = NumberCapability("cub");
+  codes.down = NumberCapability("cud");
+  codes.up = NumberCapability("cuu");
+  codes.column_to = NumberCapability("hpa");
+  codes.row_to = NumberCapability("vpa");
+  // Erases help only where the erased cells take the background in force, as the page's own blanks have it.
+  codes.erase_in_colour = Flag("bce");
+  if (codes.erase_in_colour) {
+    codes.erase_characters = NumberCapability("ech");
+    codes.erase_line_end = Capability("el");
+  }
+  // rep writes its glyph first (%p1%c) and then repeats it: the glyph is ours to write, in UTF-8, so only the part
+  // after it is kept, with the repeat count as its second parameter.
+  if (const char* rep = StringCapability("rep")) {
+    const std::string whole = rep;
+    const std::string glyph_part = "%p1%c";
+    if (whole.compare(0, glyph_part.size(), glyph_part) == 0) {
+      const std::string tail = whole.substr(glyph_part.size());
+      codes.repeat_last = [tail](int count) { return WithoutPadding(tiparm(tail.c_str(), 0, count + 1)); };
+    }
+  }
+  codes.wraps_after_last_column = Flag("am") && Flag("xenl");
   return codes;
 }
 
