@@ -6,8 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "platform/write_all.h"
 
@@ -104,6 +109,101 @@ bool PosixFileSystem::ReplaceFile(const std::string& path, std::string_view byte
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());
   return ok;
+}
+
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+// How long an append may take, waiting for the lock or for a stalled network folder, before the record is kept
+// elsewhere.
+constexpr std::chrono::seconds kAppendPatience{4};
+
+// One append, shared by the caller and the worker thread that does it.
+struct PendingAppend {
+  std::string path;
+  std::string header;
+  std::string record;
+  std::mutex mutex;
+  std::condition_variable done_signal;
+  bool done = false;       // the worker has finished
+  bool succeeded = false;  // ... and the record is in the file
+  bool abandoned = false;  // the caller stopped waiting: the worker must not write any more
+};
+
+// True when the last byte of the open file `fd` of `size` bytes is a line feed.
+bool EndsWithLineFeed(int fd, off_t size) {
+  char last = 0;
+  const ssize_t got = ::pread(fd, &last, 1, size - 1);
+  if (got < 0 && errno == EBADF) return true;  // open for writing only: nothing to look at
+  return got == 1 && last == '\n';
+}
+
+// Opens, locks and writes; runs on the worker thread. Every exit closes the file, which drops the lock.
+bool AppendLocked(PendingAppend& job) {
+  // Read as well as write, to look at the last byte; a file the user may only write to is still written, its last
+  // line taken as whole. O_NONBLOCK: a FIFO put in the journal's place cannot hold the open; anything but a
+  // regular file is refused below.
+  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = ::open(job.path.c_str(), O_RDWR | kFlags, 0666);
+  if (fd < 0 && errno == EACCES) fd = ::open(job.path.c_str(), O_WRONLY | kFlags, 0666);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, O_APPEND) == 0;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however long it grows
+  while (ok && ::fcntl(fd, F_SETLKW, &whole) != 0) ok = errno == EINTR;
+  if (ok) {
+    std::lock_guard<std::mutex> lock(job.mutex);
+    ok = !job.abandoned;
+  }
+  // The size is read under the lock: no other writer can add to the file between this and the write.
+  ok = ok && ::fstat(fd, &info) == 0;
+  if (ok) {
+    std::string bytes;
+    if (info.st_size == 0) {
+      bytes = job.header;
+    } else if (!EndsWithLineFeed(fd, info.st_size)) {
+      bytes = "\r\n";
+    }
+    bytes += job.record;
+    ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+    // A part written onto a full disk is taken back, so no torn record stays.
+    if (!ok && ::ftruncate(fd, info.st_size) != 0) ok = false;
+  }
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  auto job = std::make_shared<PendingAppend>();
+  job->path = path;
+  job->header = header;
+  job->record = record;
+  std::thread worker([job] {
+    const bool succeeded = AppendLocked(*job);
+    std::lock_guard<std::mutex> lock(job->mutex);
+    job->done = true;
+    job->succeeded = succeeded;
+    job->done_signal.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(job->mutex);
+  if (!job->done_signal.wait_for(lock, kAppendPatience, [&job] { return job->done; })) {
+    // The folder stalls (a server gone away under a hard mount, a lock never given up). The worker stays behind
+    // blocked in the system; if it ever gets through, it finds the job abandoned and writes nothing.
+    job->abandoned = true;
+    lock.unlock();
+    worker.detach();
+    return false;
+  }
+  const bool succeeded = job->succeeded;
+  lock.unlock();
+  worker.join();
+  return succeeded;
 }
 
 }  // namespace kit
