@@ -76,8 +76,8 @@ TEST_P(JournalEndingTest, RowTellsHowTheTestEndedAndWhichQuestionsWereReached) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, JournalEndingTest,
     ::testing::Values(
-        EndingCase{"time_up", Keys().Down().AltX().Key('l'), 0, "299|0;5;0;2;5;время истекло;'- -"},
-        EndingCase{"time_up_after_one_answer", Keys().Key('2').Enter().Down().AltX().Key('l'), 2,
+        EndingCase{"time_up", Keys().Down().Key(' ').AltX().Key('l'), 0, "299|0;5;0;2;5;время истекло;'- -"},
+        EndingCase{"time_up_after_one_answer", Keys().Key('2').Enter().Down().Key(' ').AltX().Key('l'), 2,
                    "299|2;5;40;2;5;время истекло;2 -"},
         EndingCase{"last_answer_after_the_deadline", Keys().Key('2').Enter().Key('x').Enter().Key(' ').AltX().Key('l'),
                    3, "299|2;5;40;2;5;все вопросы;2 0"},
