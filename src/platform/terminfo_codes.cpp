@@ -50,6 +50,8 @@ int DirectColor(int pc) {
 
 TerminalCodes TerminalCodesFromTerminfo(int fd) {
   int error = 0;
+  // A second reading (the tests read several entries) frees the description the first one left.
+  if (cur_term != nullptr) del_curterm(cur_term);
   if (std::getenv("TERM") == nullptr || setupterm(nullptr, fd, &error) != OK) return TerminalCodes::Ansi();
 
   const char* cup = StringCapability("cup");
