@@ -37,9 +37,8 @@ struct ToneSpeaker::SoundLibrary {
         library->Find(library->writei, "snd_pcm_writei") && library->Find(library->recover, "snd_pcm_recover");
     return found ? std::move(library) : nullptr;
   }
-  ~SoundLibrary() {
-    if (handle != nullptr) dlclose(handle);
-  }
+  // The library is never closed: ALSA keeps its parsed configuration in its own globals for the whole process, as a
+  // linked library would, and unloading it would strand that memory.
 
  private:
   template <typename Function>
