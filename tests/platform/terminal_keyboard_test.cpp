@@ -138,7 +138,7 @@ TEST_F(KeyboardFixture, WithoutTheSoundLibraryATuneRingsTheBell) {
   speaker.ToneOn(880);
   speaker.ToneOff();
   EXPECT_FALSE(speaker.HasSoundCard());
-  EXPECT_EQ(rings, 1);
+  EXPECT_EQ(rings, 2) << "one ring for each tone";
 }
 
 TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
