@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/program_exit.h"
 #include "platform/monotonic_clock.h"
 #include "platform/posix_file_system.h"
-#include "base/program_exit.h"
 #include "platform/signal_watch.h"
 #include "platform/terminal_codes.h"
 #include "platform/terminal_display.h"
