@@ -1,0 +1,16 @@
+#pragma once
+// The files on Windows: folders searched and files opened by their Unicode names, the result file replaced whole.
+
+#include "devices/file_system.h"
+
+namespace kit {
+
+/// The real file system through the wide-character Windows calls; paths and names are UTF-8.
+class WindowsFileSystem : public FileSystem {
+ public:
+  std::vector<FolderEntry> ListFiles(const std::string& folder) override;
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+};
+
+}  // namespace kit
