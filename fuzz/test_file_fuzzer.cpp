@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "catalog/catalog_list.h"
-#include "engine/line_kind.h"
-#include "engine/scan_test.h"
-#include "engine/test_file_reader.h"
-#include "engine/text_encoding.h"
+#include "platform/posix_file_system.h"
+#include "testfile/line_kind.h"
+#include "testfile/index_scan.h"
+#include "testfile/test_file_reader.h"
+#include "testfile/text_encoding.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ std::vector<std::string> ReadThroughFile(std::string_view bytes) {
     Require(n > 0);
     written += static_cast<size_t>(n);
   }
+  kit::PosixFileSystem files;
   kit::TestFileReader reader;
-  Require(reader.Open("/proc/self/fd/" + std::to_string(fd)));
+  Require(reader.Open(files, "/proc/self/fd/" + std::to_string(fd)));
   std::vector<std::string> lines = ReadAll(reader);
   close(fd);
   return lines;

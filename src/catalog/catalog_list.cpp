@@ -1,7 +1,7 @@
 #include "catalog/catalog_list.h"
 
-#include "platform/bounded_text.h"
-#include "platform/cp866.h"
+#include "base/bounded_text.h"
+#include "base/cp866.h"
 
 namespace kit {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp866.h"
+#include "base/cp866.h"
 #include "screen/number_input.h"
 
 namespace kit {

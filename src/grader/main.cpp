@@ -1,7 +1,7 @@
 // grader: the mark calculator.
 
 #include "grader/grader_program.h"
-#include "platform/program_main.h"
+#include "devices/program_main.h"
 #include "screen/console.h"
 
 int main() {

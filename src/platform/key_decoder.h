@@ -6,15 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "base/key_codes.h"
+#include "base/key_layout.h"
 
 namespace kit {
-
-/// The scan code of the key carrying Latin letter `letter` (either case), or 0 for any other character.
-uint8_t LetterScanCode(char32_t letter);
-
-/// The scan code of the key carrying `letter` on the Russian layout (either case, Latin letters too), or 0.
-uint8_t LayoutScanCode(char32_t letter);
 
 /// A decoder of terminal input: character keys become code page 866 codes; other keys become 0 and a scan code.
 /// Bytes may come in any pieces: a sequence cut between two reads is held until the rest arrives.

@@ -1,7 +1,7 @@
 #include "platform/page_renderer.h"
 
-#include "platform/cp866.h"
-#include "platform/display.h"
+#include "base/cp866.h"
+#include "devices/display.h"
 
 namespace kit {
 namespace {
@@ -117,11 +117,6 @@ void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint
     row = run.row;
     column = run.last + 1;
   }
-}
-
-std::vector<std::string> SizeNoticeLines(int columns, int rows) {
-  return {"Окно терминала мало для программы.",
-          "Нужно 80×25, сейчас " + std::to_string(columns) + "×" + std::to_string(rows) + ".", "Увеличьте окно."};
 }
 
 void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows) {

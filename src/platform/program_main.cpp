@@ -1,4 +1,4 @@
-#include "platform/program_main.h"
+#include "devices/program_main.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -10,8 +10,9 @@
 #include <new>
 #include <string>
 
+#include "base/program_exit.h"
 #include "platform/monotonic_clock.h"
-#include "platform/program_exit.h"
+#include "platform/posix_file_system.h"
 #include "platform/signal_watch.h"
 #include "platform/terminal_codes.h"
 #include "platform/terminal_display.h"
@@ -50,7 +51,8 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
                               {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); }});
     ToneSpeaker speaker(signals, [&display] { display.RingBell(); });
     MonotonicClock clock;
-    Devices devices{display, keyboard, speaker, clock};
+    PosixFileSystem files;
+    Devices devices{display, keyboard, speaker, clock, files};
     try {
       code = body(devices);
     } catch (const ProgramExit& exit) {
@@ -74,6 +76,13 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
   }
   Report(program, message);
   return code;
+}
+
+int RunTextProgram(int argc, char** argv,
+                   const std::function<int(const std::vector<std::string>& args, FileSystem& files)>& body) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  PosixFileSystem files;
+  return body(args, files);
 }
 
 }  // namespace kit

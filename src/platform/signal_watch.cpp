@@ -9,7 +9,7 @@
 #include <ctime>
 #include <iterator>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 
 namespace kit {
 namespace {

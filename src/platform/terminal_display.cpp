@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/write_all.h"
 
 namespace kit {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
+#include "devices/display.h"
 #include "platform/page_renderer.h"
 #include "platform/terminal_codes.h"
 

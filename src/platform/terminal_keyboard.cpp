@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 
 namespace kit {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/key_decoder.h"
-#include "platform/keyboard.h"
+#include "devices/keyboard.h"
 #include "platform/signal_watch.h"
 
 namespace kit {

@@ -1,7 +1,7 @@
 // The terminal's own sequences, read from terminfo.
 #include <cstdlib>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/terminal_codes.h"
 
 // After our own headers: term.h defines its capabilities as macros of short names.

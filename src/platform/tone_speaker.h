@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/signal_watch.h"
-#include "platform/speaker.h"
+#include "devices/speaker.h"
 #include "platform/square_wave.h"
 
 namespace kit {

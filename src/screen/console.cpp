@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 
 namespace kit {
 namespace {

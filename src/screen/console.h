@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/devices.h"
+#include "devices/devices.h"
 #include "screen/video_memory.h"
 
 namespace kit {

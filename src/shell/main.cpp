@@ -1,6 +1,6 @@
 // tester: the pupil's program.
 
-#include "platform/program_main.h"
+#include "devices/program_main.h"
 #include "screen/console.h"
 #include "shell/tester_program.h"
 

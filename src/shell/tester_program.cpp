@@ -1,15 +1,15 @@
 #include "shell/tester_program.h"
 
-#include "catalog/select_test.h"
-#include "engine/run_test.h"
-#include "engine/scan_test.h"
-#include "platform/cp866.h"
-#include "platform/key_codes.h"
+#include "catalog/catalog_screen.h"
+#include "run/test_run.h"
+#include "run/chosen_test_scan.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
 #include "screen/exit_screen.h"
 #include "screen/frame.h"
 #include "screen/status_line.h"
-#include "shell/confirm_dialog.h"
-#include "shell/key_hints.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/key_hints.h"
 
 namespace kit {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // tester from start-up to the exit screen, on whatever devices the console has.
 
-#include "shell/tester_state.h"
+#include "widgets/tester_state.h"
 
 namespace kit {
 

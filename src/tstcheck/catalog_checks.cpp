@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
-#include "catalog/find_test_files.h"
-#include "engine/line_kind.h"
-#include "engine/test_file_reader.h"
+#include "testfile/test_description.h"
+#include "testfile/test_file_list.h"
+#include "testfile/line_kind.h"
+#include "testfile/test_file_reader.h"
 #include "tstcheck/report.h"
 
 namespace kit {
 namespace {
-
-bool EndsWithTst(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return tail == ".tst";
-}
 
 std::string WithoutTrailingBlanks(const std::string& text) {
   const size_t end = text.find_last_not_of(' ');
@@ -27,7 +20,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 std::optional<std::string> ListingProblem(const std::string& name, const std::vector<std::string>& listed) {
   if (std::find(listed.begin(), listed.end(), name) != listed.end()) return std::nullopt;
-  if (!EndsWithTst(name)) return "tester не покажет этот файл в списке тестов: его имя не оканчивается на «.tst»";
+  if (!HasTestExtension(name)) return "tester не покажет этот файл в списке тестов: его имя не оканчивается на «.tst»";
   if (!name.empty() && name.front() == '.') {
     return "tester не покажет этот файл в списке тестов: его имя начинается с точки";
   }
@@ -38,21 +31,17 @@ std::optional<std::string> ListingProblem(const std::string& name, const std::ve
   return "tester не покажет этот файл в списке тестов";
 }
 
-std::optional<std::string> ReadFirstDescription(const std::string& path) {
+std::optional<std::string> ReadFirstDescription(FileSystem& files, const std::string& path) {
   TestFileReader reader;
-  if (!reader.Open(path)) return std::nullopt;
-  while (!reader.AtEnd()) {
-    const std::string line = reader.ReadLine();
-    if (KindOfLine(line) == LineKind::kDescription) return std::string(LineRest(line));
-  }
-  return std::nullopt;
+  if (!reader.Open(files, path)) return std::nullopt;
+  return ReadTestDescription(reader);
 }
 
-std::vector<ListedTest> ListTests(const std::string& directory) {
+std::vector<ListedTest> ListTests(FileSystem& files, const std::string& directory) {
   std::vector<ListedTest> tests;
   const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-  for (const std::string& name : FindTestFiles(directory.empty() ? "." : directory)) {
-    tests.emplace_back(name, ReadFirstDescription(prefix + name));
+  for (const std::string& name : FindTestFiles(files, directory.empty() ? "." : directory)) {
+    tests.emplace_back(name, ReadFirstDescription(files, prefix + name));
   }
   return tests;
 }

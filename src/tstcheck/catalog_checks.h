@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/file_system.h"
 #include "tstcheck/finding.h"
 
 namespace kit {
@@ -20,10 +21,10 @@ std::optional<std::string> ListingProblem(const std::string& name, const std::ve
 
 /// The first "~" line of the file at `path` without its marker, read as tester's list reads it; empty when
 /// the file has none or cannot be read.
-std::optional<std::string> ReadFirstDescription(const std::string& path);
+std::optional<std::string> ReadFirstDescription(FileSystem& files, const std::string& path);
 
 /// The tests of `directory` as tester lists them: FindTestFiles and each file's first description.
-std::vector<ListedTest> ListTests(const std::string& directory);
+std::vector<ListedTest> ListTests(FileSystem& files, const std::string& directory);
 
 /// A warning on line `line` for each other test of `listed` whose description looks the same as
 /// `description` (trailing blanks do not show); `name` is the checked file's own name in the list.

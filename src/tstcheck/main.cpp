@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "devices/program_main.h"
 #include "tstcheck/tstcheck_program.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const int code = kit::RunTstcheck(args, std::cout, std::cerr);
-  std::cout.flush();
-  return code;
+  return kit::RunTextProgram(argc, argv, [](const std::vector<std::string>& args, kit::FileSystem& files) {
+    const int code = kit::RunTstcheck(args, files, std::cout, std::cerr);
+    std::cout.flush();
+    return code;
+  });
 }

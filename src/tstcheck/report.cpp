@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/commentary.h"
-#include "platform/cp866.h"
+#include "testfile/comment_layout.h"
+#include "base/cp866.h"
 #include "tstcheck/text_checks.h"
 
 namespace kit {

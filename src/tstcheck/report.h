@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tstcheck/check_test.h"
+#include "tstcheck/file_check.h"
 
 namespace kit {
 

@@ -1,10 +1,9 @@
 #include "tstcheck/text_checks.h"
 
-#include "engine/answer_input.h"
-#include "engine/run_state.h"
-#include "engine/test_file_reader.h"
-#include "engine/word_layout.h"
-#include "platform/cp866.h"
+#include "testfile/answer_text.h"
+#include "testfile/test_file_reader.h"
+#include "testfile/word_layout.h"
+#include "base/cp866.h"
 
 namespace kit {
 namespace {

@@ -10,9 +10,9 @@
 #include <map>
 #include <optional>
 
-#include "catalog/find_test_files.h"
+#include "testfile/test_file_list.h"
 #include "tstcheck/catalog_checks.h"
-#include "tstcheck/check_test.h"
+#include "tstcheck/file_check.h"
 #include "tstcheck/report.h"
 
 namespace kit {
@@ -56,8 +56,9 @@ std::string ErrorText(int error) {
 }
 
 // The whole content of the file at `path`, or why it cannot be had.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& why) {
+std::optional<std::string> ReadWholeFile(FileSystem& files, const std::string& path, std::string& why) {
   struct stat info {};
+  errno = 0;
   if (stat(path.c_str(), &info) != 0) {
     why = ErrorText(errno);
     return std::nullopt;
@@ -70,15 +71,21 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& w
     why = "это не обычный файл";
     return std::nullopt;
   }
-  std::ifstream file(path, std::ios::binary);
+  const std::unique_ptr<InputFile> file = files.OpenForReading(path);
   if (!file) {
-    why = ErrorText(errno);
+    why = errno != 0 ? ErrorText(errno) : "не удаётся открыть";
     return std::nullopt;
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    why = "ошибка чтения";
-    return std::nullopt;
+  std::string bytes;
+  char block[64 * 1024];
+  for (;;) {
+    const long got = file->Read(block, sizeof block);
+    if (got == 0) break;
+    if (got < 0) {
+      why = "ошибка чтения";
+      return std::nullopt;
+    }
+    bytes.append(block, static_cast<size_t>(got));
   }
   return bytes;
 }
@@ -86,13 +93,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& w
 // The tests of each folder as tester lists them, read once per folder.
 class FolderLists {
  public:
+  explicit FolderLists(FileSystem& files) : files_(files) {}
   const std::vector<ListedTest>& For(const std::string& directory) {
     auto found = lists_.find(directory);
-    if (found == lists_.end()) found = lists_.emplace(directory, ListTests(directory)).first;
+    if (found == lists_.end()) found = lists_.emplace(directory, ListTests(files_, directory)).first;
     return found->second;
   }
 
  private:
+  FileSystem& files_;
   std::map<std::string, std::vector<ListedTest>> lists_;
 };
 
@@ -117,7 +126,7 @@ void AddListFindings(const std::string& path, TestCheck& check, FolderLists& fol
 
 }  // namespace
 
-int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
   bool options_done = false;
   for (const std::string& arg : args) {
@@ -134,7 +143,7 @@ int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::os
     }
   }
   if (paths.empty() && !options_done) {
-    paths = FindTestFiles(".");
+    paths = FindTestFiles(files, ".");
     if (paths.empty()) {
       err << "tstcheck: в текущей папке нет файлов тестов (*.tst); справка: tstcheck --help\n";
       return kCheckCannotRead;
@@ -145,7 +154,7 @@ int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::os
     return kCheckCannotRead;
   }
 
-  FolderLists folders;
+  FolderLists folders(files);
   bool errors = false;
   bool unreadable = false;
   int files_with_errors = 0;
@@ -155,7 +164,7 @@ int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string shown = ShownFileName(path);
     if (i > 0) out << "\n";
     std::string why;
-    const std::optional<std::string> bytes = ReadWholeFile(path, why);
+    const std::optional<std::string> bytes = ReadWholeFile(files, path, why);
     if (!bytes) {
       out << shown << ": " << kErrorWord << ": не удаётся прочитать файл: " << why << "\n";
       unreadable = true;

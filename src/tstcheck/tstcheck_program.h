@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/file_system.h"
+
 namespace kit {
 
 /// Exit codes of tstcheck.
@@ -13,8 +15,8 @@ inline constexpr int kCheckFoundErrors = 1;  ///< at least one error in a file
 inline constexpr int kCheckCannotRead = 2;   ///< a file could not be read, nothing to check, or a wrong option
 
 /// Runs tstcheck with the command-line arguments `args` (without the program name): checks the named files,
-/// or with none the test files of the current directory as tester finds them; findings and summaries go to
+/// or with none the test files of the current directory as tester finds them, through `files`; findings and summaries go to
 /// `out`, complaints about the command line to `err`. Returns the exit code.
-int RunTstcheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err);
 
 }  // namespace kit

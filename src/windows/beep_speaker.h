@@ -1,7 +1,7 @@
 #pragma once
 // The real speaker on Windows: the console's Beep, which plays the tone itself.
 
-#include "platform/speaker.h"
+#include "devices/speaker.h"
 #include "windows/console_break.h"
 
 namespace kit {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 
 namespace kit {
 namespace {

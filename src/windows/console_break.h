@@ -1,7 +1,7 @@
 #pragma once
 // Ctrl+Break and the closing of the console window, turned into a clean end of the program.
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 namespace kit {
 

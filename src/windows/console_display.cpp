@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/page_renderer.h"
-#include "platform/program_exit.h"
+#include "base/cp866.h"
+#include "base/program_exit.h"
+#include "base/size_notice.h"
 
 namespace kit {
 namespace {
@@ -147,8 +147,7 @@ void ConsoleDisplay::WriteCells(const uint8_t* cells, int row, int first, int la
   for (int column = first; column <= last; ++column) line[column] = CellInfo(cells + (row * kPageColumns + column) * 2);
   SMALL_RECT area{static_cast<SHORT>(first), static_cast<SHORT>(row), static_cast<SHORT>(last),
                   static_cast<SHORT>(row)};
-  if (!WriteConsoleOutputW(buffer_, line + first, COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0},
-                           &area)) {
+  if (!WriteConsoleOutputW(buffer_, line + first, COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0}, &area)) {
     throw ProgramExit{kErrorConsole, "ошибка 10: вывод на консоль не удался"};
   }
 }

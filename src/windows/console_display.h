@@ -1,12 +1,12 @@
 #pragma once
 // The real display on Windows: the 80x25 page on a console screen buffer of its own.
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "devices/display.h"
 
 namespace kit {
 

@@ -1,8 +1,8 @@
 #include "windows/console_key_map.h"
 
-#include "platform/cp866.h"
-#include "platform/key_codes.h"
-#include "platform/key_decoder.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
+#include "base/key_layout.h"
 
 namespace kit {
 namespace {
@@ -41,7 +41,7 @@ uint8_t AltLetterScanCode(const KEY_EVENT_RECORD& event) {
 // the glyphs of control codes (☺, ↑...) would alias Enter, Backspace or Ctrl+C and are dropped.
 int CharacterCode(wchar_t ch) {
   if (ch == 0) return -1;
-  if (ch == L'\n') return kKeyEnter;       // Ctrl+Enter
+  if (ch == L'\n') return kKeyEnter;     // Ctrl+Enter
   if (ch == 0x7F) return kKeyBackspace;  // Ctrl+Backspace
   if (ch < 0x80) return ch;
   const int code = UnicodeToCp866(ch);

@@ -1,7 +1,7 @@
 #pragma once
 // Console input records in the terms of the PC keyboard.
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 #include <cstdint>
 #include <vector>

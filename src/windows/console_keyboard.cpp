@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "windows/console_key_map.h"
 
 namespace kit {

@@ -1,13 +1,13 @@
 #pragma once
 // The real keyboard on Windows: console input records turned into PC key bytes.
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 
-#include "platform/keyboard.h"
+#include "devices/keyboard.h"
 #include "windows/console_break.h"
 
 namespace kit {

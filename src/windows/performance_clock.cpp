@@ -1,6 +1,6 @@
 #include "windows/performance_clock.h"
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 namespace kit {
 namespace {

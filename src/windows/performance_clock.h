@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "devices/clock.h"
 
 namespace kit {
 

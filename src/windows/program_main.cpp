@@ -1,17 +1,21 @@
-#include "platform/program_main.h"
+#include "devices/program_main.h"
 
-#include <windows.h>
+#include "windows/windows_api.h"
+
+#include <shellapi.h>
 
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "windows/beep_speaker.h"
 #include "windows/console_break.h"
 #include "windows/console_display.h"
 #include "windows/console_keyboard.h"
 #include "windows/performance_clock.h"
+#include "windows/windows_file_system.h"
 
 namespace kit {
 namespace {
@@ -39,6 +43,26 @@ void Report(const char* program, const std::string& message) {
   }
 }
 
+std::string Utf8FromWide(const wchar_t* wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return {};
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(static_cast<size_t>(length - 1));
+  return utf8;
+}
+
+// The arguments as the user typed them, in UTF-8: main's own are in the ANSI code page, which may lack them.
+std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
@@ -63,7 +87,8 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
                              {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); }});
     BeepSpeaker speaker(control);
     PerformanceClock clock;
-    Devices devices{display, keyboard, speaker, clock};
+    WindowsFileSystem files;
+    Devices devices{display, keyboard, speaker, clock, files};
     try {
       code = body(devices);
     } catch (const ProgramExit& exit) {
@@ -87,6 +112,25 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
   }
   Report(program, message);
   control.Finished();
+  return code;
+}
+
+int RunTextProgram(int, char**,
+                   const std::function<int(const std::vector<std::string>& args, FileSystem& files)>& body) {
+  // A console shows the program's UTF-8 text as it stands while its output code page is UTF-8; the user's own
+  // code page comes back afterwards, since the console (and the command prompt in it) outlives the program.
+  const UINT saved_page = GetConsoleOutputCP();
+  const bool console = saved_page != 0;
+  if (console) SetConsoleOutputCP(CP_UTF8);
+  WindowsFileSystem files;
+  int code = 0;
+  try {
+    code = body(Utf8Arguments(), files);
+  } catch (...) {
+    if (console) SetConsoleOutputCP(saved_page);
+    throw;
+  }
+  if (console) SetConsoleOutputCP(saved_page);
   return code;
 }
 

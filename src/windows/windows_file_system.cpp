@@ -1,6 +1,6 @@
 #include "windows/windows_file_system.h"
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 namespace kit {
 namespace {
@@ -61,11 +61,14 @@ bool WriteWhole(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder) {
+std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
+                                                      const std::function<bool(std::string_view)>& wanted) {
   std::vector<FolderEntry> entries;
   std::wstring pattern = Wide(folder.empty() ? std::string(".") : folder);
   if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
+  const bool joined = folder.empty() || folder.back() == '\\' || folder.back() == '/';
+  const std::string prefix = joined ? folder : folder + "\\";
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return entries;
@@ -73,7 +76,10 @@ std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder)
     // Folders and devices are not files; a link to a file counts as the file.
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
     std::string name = Utf8(found.cFileName);
-    if (name.empty()) continue;
+    if (name.empty() || (wanted && !wanted(name))) continue;
+    // Only what opens for reading is listed, as the search on Linux lists it.
+    const std::string path = prefix + name;
+    if (OpenForReading(path) == nullptr) continue;
     entries.push_back({std::move(name), (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -104,8 +110,8 @@ bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view by
   // the old one's name, in one step.
   const std::wstring temporary = name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   {
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+    Handle file(
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     if (!WriteWhole(file.value, bytes) || !FlushFileBuffers(file.value)) {
       CloseHandle(file.value);

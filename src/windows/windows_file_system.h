@@ -8,7 +8,8 @@ namespace kit {
 /// The real file system through the wide-character Windows calls; paths and names are UTF-8.
 class WindowsFileSystem : public FileSystem {
  public:
-  std::vector<FolderEntry> ListFiles(const std::string& folder) override;
+  std::vector<FolderEntry> ListFiles(const std::string& folder,
+                                     const std::function<bool(std::string_view)>& wanted) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
 };

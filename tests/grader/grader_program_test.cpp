@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "support/fake_devices.h"
 
 namespace kit::testing {

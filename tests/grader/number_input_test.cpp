@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "support/fake_devices.h"
 
 namespace kit::testing {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/display.h"
+#include "devices/display.h"
 
 namespace kit {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 
 namespace kit {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "platform/tone_speaker.h"
 
 namespace kit {

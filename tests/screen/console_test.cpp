@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/program_exit.h"
+#include "base/program_exit.h"
 #include "support/fake_devices.h"
 
 namespace kit {

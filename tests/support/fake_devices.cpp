@@ -1,6 +1,6 @@
 #include "support/fake_devices.h"
 
-#include "platform/cp866.h"
+#include "base/cp866.h"
 
 namespace kit::testing {
 

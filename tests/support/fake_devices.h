@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices.h"
+#include "devices/devices.h"
 #include "screen/console.h"
 #include "screen/video_memory.h"
+#include "support/fake_file_system.h"
 
 namespace kit::testing {
 
@@ -124,7 +125,7 @@ class RecordingDisplay : public Display {
 
 /// A fresh world of test devices with a console over them.
 struct TestMachine {
-  TestMachine() : console(video, Devices{display, keyboard, speaker, clock}) {}
+  TestMachine() : console(video, Devices{display, keyboard, speaker, clock, files}) {}
   TestMachine(const TestMachine&) = delete;
   TestMachine& operator=(const TestMachine&) = delete;
 
@@ -133,6 +134,7 @@ struct TestMachine {
   ScriptedKeyboard keyboard;
   RecordingSpeaker speaker;
   ManualClock clock;
+  FaultyFileSystem files;
   Console console;
 };
 

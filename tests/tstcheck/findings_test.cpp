@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/fake_devices.h"
-#include "tstcheck/check_test.h"
+#include "tstcheck/file_check.h"
 #include "tstcheck_fixtures.h"
 
 namespace kit {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/comment_line_count.h"
-#include "engine/commentary.h"
-#include "engine/line_survey.h"
-#include "engine/test_file_reader.h"
+#include "testfile/comment_line_count.h"
+#include "testfile/comment_layout.h"
+#include "testfile/line_survey.h"
+#include "testfile/test_file_reader.h"
 #include "support/fake_devices.h"
 #include "tstcheck_fixtures.h"
 

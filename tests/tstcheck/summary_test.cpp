@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "engine/question_lines.h"
-#include "engine/run_state.h"
-#include "engine/scan_test.h"
+#include "run/question_lines.h"
+#include "run/run_state.h"
+#include "testfile/index_scan.h"
 #include "support/fake_devices.h"
-#include "tstcheck/check_test.h"
+#include "tstcheck/file_check.h"
 #include "tstcheck/report.h"
 #include "tstcheck_fixtures.h"
 

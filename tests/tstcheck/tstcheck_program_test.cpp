@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
-#include "catalog/find_test_files.h"
+#include "support/fake_file_system.h"
+#include "testfile/test_file_list.h"
 #include "harness/captured_run.h"
 #include "harness/temp_dir.h"
 #include "support/fake_devices.h"
@@ -24,12 +26,15 @@ const std::string kBadTest = CpLines({"~Плохой тест", "#Вопрос?"
 
 // Runs RunTstcheck inside `dir` as the current directory, and goes back afterwards.
 struct RunInDir {
-  RunInDir(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+  RunInDir(const std::filesystem::path& dir, const std::vector<std::string>& args,
+           const std::function<void(testing::FaultyFileSystem&)>& faults = {}) {
+    if (faults) faults(files);
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    code = RunTstcheck(args, out, err);
+    code = RunTstcheck(args, files, out, err);
     std::filesystem::current_path(before);
   }
+  mutable testing::FaultyFileSystem files;
   std::ostringstream out;
   std::ostringstream err;
   int code = -1;
@@ -43,6 +48,30 @@ e2e::CapturedRun RunBinary(const e2e::TempDir& dir, std::vector<std::string> arg
   return e2e::RunWithoutTerminal(options);
 }
 
+TEST(TstcheckProgram, AReadErrorInTheMiddleOfAFileIsReportedWithExitCode2) {
+  e2e::TempDir dir;
+  std::string big;
+  while (big.size() < 200000) big += kGoodTest;
+  dir.WriteFile("big.tst", big);
+  dir.WriteFile("good.tst", kGoodTest);
+  const RunInDir run(dir.path(), {"good.tst", "big.tst"},
+                     [](testing::FaultyFileSystem& files) { files.FailReadsAfter("big.tst", 100000); });
+  EXPECT_EQ(run.code, 2) << run.out.str();
+  EXPECT_NE(run.out.str().find("не удаётся прочитать файл"), std::string::npos) << run.out.str();
+}
+
+TEST(TstcheckProgram, ANeighbourThatFailsToReadWhileTheListIsMadeEndsNothing) {
+  e2e::TempDir dir;
+  // The neighbour's description comes after 200 000 bytes, so its read fails before it is found.
+  std::string late;
+  while (late.size() < 200000) late += Cp("#Вопрос?\r\n!Да\r\n@1\r\n");
+  dir.WriteFile("late.tst", late + Cp("~Описание\r\n"));
+  dir.WriteFile("good.tst", kGoodTest);
+  const RunInDir run(dir.path(), {"good.tst"},
+                     [](testing::FaultyFileSystem& files) { files.FailReadsAfter("./late.tst", 100000); });
+  EXPECT_EQ(run.code, 0) << run.out.str();
+}
+
 TEST(TstcheckProgram, WithoutArgumentsChecksWhatTesterLists) {
   e2e::TempDir dir;
   dir.WriteFile("b.TST", kGoodTest);
@@ -52,7 +81,7 @@ TEST(TstcheckProgram, WithoutArgumentsChecksWhatTesterLists) {
   std::filesystem::create_directory(dir.path() / "x.tst");
 
   const RunInDir run(dir.path(), {});
-  const std::vector<std::string> listed = FindTestFiles(dir.path().string());
+  const std::vector<std::string> listed = FindTestFiles(run.files, dir.path().string());
   ASSERT_EQ(listed, (std::vector<std::string>{"a.tst", "b.TST"}));
   // Each listed file has a summary, in the order of the list, and nothing else is checked.
   const std::string out = run.out.str();

@@ -19,15 +19,14 @@ TEST_P(TicksFromCountsTable, CountsWholeTicks) {
   EXPECT_EQ(TicksFromCounts(GetParam().counts, GetParam().frequency), GetParam().ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, TicksFromCountsTable,
-    testing::Values(CountsCase{0, 10'000'000, 0}, CountsCase{-5, 10'000'000, 0},
-                    CountsCase{10'000'000, 10'000'000, 18},           // one second: 18.2 ticks
-                    CountsCase{549'254, 10'000'000, 0},              // just short of the first tick
-                    CountsCase{549'255, 10'000'000, 1},              // the first tick (54.9254 ms)
-                    CountsCase{36'000'000'000, 10'000'000, 65'543},  // an hour
-                    // A year at a 3 GHz counter: no product overflows.
-                    CountsCase{int64_t{3'000'000'000} * 31'536'000, 3'000'000'000, 574'160'576}));
+INSTANTIATE_TEST_SUITE_P(Counts, TicksFromCountsTable,
+                         testing::Values(CountsCase{0, 10'000'000, 0}, CountsCase{-5, 10'000'000, 0},
+                                         CountsCase{10'000'000, 10'000'000, 18},  // one second: 18.2 ticks
+                                         CountsCase{549'254, 10'000'000, 0},      // just short of the first tick
+                                         CountsCase{549'255, 10'000'000, 1},      // the first tick (54.9254 ms)
+                                         CountsCase{36'000'000'000, 10'000'000, 65'543},  // an hour
+                                         // A year at a 3 GHz counter: no product overflows.
+                                         CountsCase{int64_t{3'000'000'000} * 31'536'000, 3'000'000'000, 574'160'576}));
 
 TEST(PerformanceClock, NeverGoesBack) {
   PerformanceClock clock;

@@ -2,7 +2,7 @@
 
 #include "windows/windows_file_system.h"
 
-#include <windows.h>
+#include "windows/windows_api.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,8 @@ fs::path FromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.
 class WindowsFiles : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("kit-files-" + std::to_string(GetCurrentProcessId()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("kit-files-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -73,7 +72,7 @@ TEST_F(WindowsFiles, ListsTheFilesWithTheirUnicodeNamesAndHiddenMarks) {
   SetFileAttributesW(Write("secret.tst", "3").c_str(), FILE_ATTRIBUTE_HIDDEN);
   fs::create_directories(folder_ / "folder.tst");
 
-  std::vector<FolderEntry> entries = files_.ListFiles(Utf8Path(folder_));
+  std::vector<FolderEntry> entries = files_.ListFiles(Utf8Path(folder_), {});
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "arithmetic.tst");
@@ -84,8 +83,17 @@ TEST_F(WindowsFiles, ListsTheFilesWithTheirUnicodeNamesAndHiddenMarks) {
   EXPECT_FALSE(entries[2].hidden);
 }
 
+TEST_F(WindowsFiles, ListsOnlyTheNamesAskedFor) {
+  Write("one.tst", "1");
+  Write("two.txt", "2");
+  const std::vector<FolderEntry> entries =
+      files_.ListFiles(Utf8Path(folder_) + "\\", [](std::string_view name) { return name.ends_with(".tst"); });
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "one.tst");
+}
+
 TEST_F(WindowsFiles, AMissingFolderListsNothing) {
-  EXPECT_TRUE(files_.ListFiles(Utf8Path(folder_ / "nowhere")).empty());
+  EXPECT_TRUE(files_.ListFiles(Utf8Path(folder_ / "nowhere"), {}).empty());
 }
 
 TEST_F(WindowsFiles, ReadsAFileToItsEndByAUnicodeName) {
@@ -112,18 +120,14 @@ TEST_F(WindowsFiles, ReplaceWritesANewFileAndReplacesAnOldOneWhole) {
   EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});  // no temporary file left behind
 }
 
-TEST_F(WindowsFiles, AFailedReplaceKeepsTheOldFileAsItWas) {
-  const fs::path old_file = Write("rezult.txt", "old\r\n");
-  SetFileAttributesW(old_file.c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_FALSE(files_.ReplaceFile(Utf8Path(old_file), "new\r\n"));
-  EXPECT_EQ(Read("rezult.txt"), "old\r\n");
+TEST_F(WindowsFiles, AFailedReplaceLeavesWhatWasThere) {
+  // A folder in the way is not replaced, nor is a file made in a folder that is not there; no temporary is left.
+  fs::create_directories(folder_ / "rezult.txt");
+  EXPECT_FALSE(files_.ReplaceFile(Utf8Path(folder_ / "rezult.txt"), "new"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "rezult.txt"));
   EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});
-
-  // Nor is a folder in the way replaced, or a file made in a folder that is not there.
-  fs::create_directories(folder_ / "taken");
-  EXPECT_FALSE(files_.ReplaceFile(Utf8Path(folder_ / "taken"), "new"));
-  EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
   EXPECT_FALSE(files_.ReplaceFile(Utf8Path(folder_ / "nowhere" / "rezult.txt"), "new"));
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include "catalog/catalog_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_list.h"
+#include "testfile/file_name.h"
+#include "testfile/test_description.h"
+#include "testfile/test_file_list.h"
+#include "testfile/test_file_reader.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
+#include "screen/frame.h"
+#include "screen/region.h"
+#include "screen/status_line.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/key_hints.h"
+#include "widgets/test_file_errors.h"
+
+namespace kit {
+namespace {
+
+constexpr Rect kHelpRect{15, 3, 68, 22};
+constexpr Rect kFileNameRect{27, 11, 55, 14};
+// The file-name box has room for this many characters after its label; one more would wrap its one row.
+constexpr size_t kShownNameLength = 12;
+
+// A test found in the directory and the description it is listed by.
+struct CatalogEntry {
+  TestFile file;
+  std::string comment;
+};
+
+// The file's first "~" line without its marker, or empty when it has none. Reading stops at that line.
+// False when the file cannot be opened.
+// A read that fails ends the program.
+bool ReadDescription(FileSystem& files, const std::string& name, std::string& comment) {
+  TestFileReader reader;
+  if (!reader.Open(files, name)) return false;
+  comment = ReadTestDescription(reader).value_or(std::string());
+  EndOnReadError(reader);
+  return true;
+}
+
+std::vector<CatalogEntry> FindTests(FileSystem& files) {
+  std::vector<CatalogEntry> entries;
+  for (const std::string& name : FindTestFiles(files, ".")) {
+    CatalogEntry entry{{name, FileNameForScreen(name)}, ""};
+    // A file gone or unreadable since the search is left out, like any other that cannot be opened.
+    if (ReadDescription(files, name, entry.comment)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void ShowNoTests(TesterState& state) {
+  Console& console = state.console;
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  console.MoveCursor(6, 1);
+  console.WriteText("Тесты не найдены."_cp);
+  console.ToneOn(225);
+  console.PauseMs(250);
+  console.ToneOff();
+  state.LastKey = 0xA4;
+  console.WaitKey();
+}
+
+void SetListWindow(Console& console) {
+  ShowKeyHints(console, 1);
+  console.SetWindow(2, 3, 79, 23);
+  console.SetForeColor(15);
+}
+
+// Shows a pop-up drawn by `draw` over `rect` with `bottom_text` on row 25 until a key, then puts the list back.
+template <typename Draw>
+void ShowPopUp(Console& console, Rect rect, std::string_view bottom_text, Draw draw) {
+  std::vector<uint8_t> saved = NewRegionBuffer(rect);
+  SaveRegion(console, rect, saved);
+  draw();
+  ShowBottomText(console, bottom_text);
+  console.WaitAnyKey();
+  RestoreRegion(console, rect, saved);
+  SetListWindow(console);
+}
+
+void ShowHelp(Console& console) {
+  ShowPopUp(console, kHelpRect, kPressAnyKeyText, [&] {
+    DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
+    console.SetForeColor(0);
+    static constexpr std::string_view kLines[] = {
+        "При помощи курсора вы можете выбрать тест из "_cp,     "нескольких предложенных. Программа автоматичес-"_cp,
+        "ки находит файлы тестов. Данная версия програм-"_cp,   "мы предусматривает до пятнадцати тестов."_cp,
+        "Остальные тесты программа не определяет."_cp,          "Программы определяет тесты по расширению. Файлы"_cp,
+        "тестов должны иметь расширение \"*.tst\". Тесты"_cp,   "без этого расширения не распознаются."_cp,
+        "При помощи клавиши \"Alt+F\" вы можете узнать имя"_cp, "файла теста. \"Esc\" - выход из программы."_cp,
+    };
+    for (std::string_view line : kLines) console.WriteLine(line);
+  });
+}
+
+// The name as the file-name box shows it: whole when it fits, otherwise its first 7 characters, "~" and its
+// last 4 (the extension), as short names of long ones have always looked.
+std::string ShortenedName(const std::string& shown) {
+  if (shown.size() <= kShownNameLength) return shown;
+  return shown.substr(0, 7) + "~" + shown.substr(shown.size() - 4);
+}
+
+void ShowFileName(Console& console, const TestFile& file) {
+  ShowPopUp(console, kFileNameRect, " Имя файла теста по комментарию"_cp, [&] {
+    DrawFrame(console, 27, 11, 53, 13, 15, 5, 1, 1, "");
+    console.MoveCursor(2, 1);
+    console.WriteText(std::string("Имя файла: "_cp) + ShortenedName(file.shown));
+  });
+}
+
+// Returns true when leaving was confirmed; on No the list is back as it was.
+bool AskToLeave(TesterState& state) {
+  Console& console = state.console;
+  SaveRegion(console, kDialogRect, state.DialogSave);
+  ConfirmDialog(state, kConfirmExit);
+  if (IsYes(state.LastKey)) return true;
+  RestoreRegion(console, kDialogRect, state.DialogSave);
+  SetListWindow(console);
+  return false;
+}
+
+}  // namespace
+
+void SelectTest(TesterState& state) {
+  Console& console = state.console;
+  console.SetWindow(1, 1, 80, 25);
+  console.SetBackColor(1);
+  console.ClearWindow();
+  ShowKeyHints(console, 0);
+
+  std::vector<CatalogEntry> entries = FindTests(state.console.Io().files);
+  state.TestFiles.clear();
+  if (entries.empty()) {
+    ShowNoTests(state);
+    return;
+  }
+  std::vector<std::string> comments;
+  for (auto& entry : entries) {
+    state.TestFiles.push_back(std::move(entry.file));
+    comments.push_back(std::move(entry.comment));
+  }
+  const int test_count = static_cast<int>(comments.size());
+
+  ClearStatusLine(console, 1);
+  console.SetForeColor(0);
+  console.MoveCursor(32, 1);
+  console.WriteText(CountLineText(test_count));
+
+  ShowKeyHints(console, 1);
+  DrawFrame(console, 1, 2, 80, 24, 15, 1, 1, 0, "Список тестов"_cp);
+  const int origin_x = console.CursorColumn();
+  const int origin_y = console.CursorRow();
+  state.SelectedTest = 1;
+  DrawCatalogList(console, comments, state.SelectedTest);
+  state.RedrawFlag = 0;
+
+  state.LastKey = console.WaitKey();
+  while (state.LastKey != kKeyEnter) {
+    if (state.LastKey == 0) {
+      state.LastKey = console.WaitKey();
+      switch (state.LastKey) {
+        case kScanPgUp:
+          state.SelectedTest = 1;
+          state.RedrawFlag = 1;
+          break;
+        case kScanPgDn:
+          state.SelectedTest = static_cast<int16_t>(test_count);
+          state.RedrawFlag = 1;
+          break;
+        case kScanUp:
+        case kScanLeft:
+          state.SelectedTest = static_cast<int16_t>(state.SelectedTest == 1 ? test_count : state.SelectedTest - 1);
+          state.RedrawFlag = 1;
+          break;
+        case kScanDown:
+        case kScanRight:
+          state.SelectedTest = static_cast<int16_t>(state.SelectedTest == test_count ? 1 : state.SelectedTest + 1);
+          state.RedrawFlag = 1;
+          break;
+        case kScanF1:
+          ShowHelp(console);
+          state.RedrawFlag = 1;
+          break;
+        case kScanAltF:
+          ShowFileName(console, state.ChosenTest());
+          state.RedrawFlag = 1;
+          break;
+        case kScanAltX:
+          if (AskToLeave(state)) return;
+          break;
+        default: break;
+      }
+    } else {
+      // A digit naming no entry moves nothing; every ordinary key redraws.
+      if (state.LastKey >= '1' && state.LastKey <= '9' && state.LastKey - '0' <= test_count) {
+        state.SelectedTest = static_cast<int16_t>(state.LastKey - '0');
+      }
+      state.RedrawFlag = 1;
+    }
+    if (state.RedrawFlag == 1) {
+      console.MoveCursor(origin_x, origin_y);
+      DrawCatalogList(console, comments, state.SelectedTest);
+    }
+    state.RedrawFlag = 0;
+    state.LastKey = console.WaitKey();
+  }
+}
+
+}  // namespace kit

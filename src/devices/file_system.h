@@ -1,0 +1,41 @@
+#pragma once
+// The files of the stand-in PC: the directory search, reading a file, and replacing one safely.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+/// One file a folder holds, as the directory search reports it.
+struct FolderEntry {
+  std::string name;     ///< the entry's real bytes, used to open it
+  bool hidden = false;  ///< the system hides it from listings (a leading dot, or the hidden attribute)
+};
+
+/// An open file, read from its start to its end.
+struct InputFile {
+  virtual ~InputFile() = default;
+  /// Reads up to `size` bytes into `buffer`: the count read, 0 at the end, -1 on a read error.
+  virtual long Read(char* buffer, size_t size) = 0;
+};
+
+/// Reaches the files: the real one goes to the system, the test one keeps files in memory and fails on request.
+struct FileSystem {
+  virtual ~FileSystem() = default;
+  /// The regular files of `folder` whose names `wanted` takes and that open for reading (links followed), in no
+  /// order; none when the folder cannot be read. Nothing but a regular file is ever opened: the search cannot block.
+  virtual std::vector<FolderEntry> ListFiles(const std::string& folder,
+                                             const std::function<bool(std::string_view)>& wanted) = 0;
+  /// Opens the regular file `path` for reading without ever blocking; nullptr when it cannot be opened or is
+  /// anything but a regular file (a FIFO, a device, a folder).
+  virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
+  /// Replaces the file `path` with `bytes` as a whole; false when that could not be done, and the old file is
+  /// then as it was.
+  virtual bool ReplaceFile(const std::string& path, std::string_view bytes) = 0;
+};
+
+}  // namespace kit

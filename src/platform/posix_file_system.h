@@ -1,0 +1,19 @@
+#pragma once
+// The file system of a POSIX machine.
+
+#include "devices/file_system.h"
+
+namespace kit {
+
+/// Files through the POSIX calls: a test file is opened only when it is a regular file, never blocking.
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::vector<FolderEntry> ListFiles(const std::string& folder,
+                                     const std::function<bool(std::string_view)>& wanted) override;
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
+  /// Writes a new file beside `path`, flushes it to the disk and renames it over `path` (a link there is
+  /// replaced, not followed).
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+};
+
+}  // namespace kit

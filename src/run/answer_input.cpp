@@ -1,0 +1,153 @@
+#include "run/answer_input.h"
+
+#include <vector>
+
+#include "run/question_screen.h"
+#include "run/time_limit.h"
+#include "base/bounded_text.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
+#include "screen/frame.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/key_hints.h"
+
+namespace kit {
+namespace {
+
+constexpr Rect kHelpRect{15, 3, 68, 22};
+
+void Beep(Console& console) {
+  console.ToneOn(350);
+  console.PauseMs(150);
+  console.ToneOff();
+}
+
+void DrawField(RunState& run) {
+  run.console.SetWindow(29, 12, 53, 12);
+  run.console.ClearWindow();
+  run.console.WriteText(run.TypedAnswer);
+}
+
+// Alt+X or Alt+N inside a question; true when it was confirmed.
+bool ConfirmLeaving(RunState& run, int kind) {
+  TesterState& state = run.state;
+  run.console.SetCursorShape(0);
+  SaveRegion(run.console, kDialogRect, state.DialogSave);
+  ConfirmDialog(state, kind);
+  if (IsYes(state.LastKey)) {
+    if (kind == kConfirmOtherTest) state.LastKey = '1';
+    return true;
+  }
+  RestoreRegion(run.console, kDialogRect, state.DialogSave);
+  RedrawAnswerArea(run);
+  return false;
+}
+
+// The keys that move the highlight of a list question.
+void MoveHighlight(RunState& run, uint8_t scan) {
+  int16_t& highlight = run.Highlight;
+  const int16_t count = run.OptionCount;
+  run.state.RedrawFlag = 1;
+  switch (scan) {
+    case kScanPgUp: highlight = 1; break;
+    case kScanPgDn: highlight = count; break;
+    case kScanLeft:
+    case kScanUp:
+      if (highlight >= 1) --highlight;
+      if (highlight == 0) highlight = count;
+      break;
+    default:  // Right, Down
+      if (highlight <= count) ++highlight;
+      if (highlight == count + 1) highlight = 1;
+      break;
+  }
+}
+
+}  // namespace
+
+KeyLoopEnd RunKeyLoop(RunState& run) {
+  TesterState& state = run.state;
+  Console& console = run.console;
+  state.LastKey = console.WaitKey();
+  for (;;) {
+    if (state.LastKey == kKeyEnter) return KeyLoopEnd::kAnswered;
+    // The key that finds the time up is not acted on; the scan code of an extended key stays unread.
+    if (TimeIsUp(run)) return KeyLoopEnd::kTimeUp;
+    if (state.LastKey == 0) {
+      state.LastKey = console.WaitKey();
+      switch (state.LastKey) {
+        case kScanPgUp:
+        case kScanPgDn:
+        case kScanLeft:
+        case kScanUp:
+        case kScanRight:
+        case kScanDown:
+          if (!run.Typed()) MoveHighlight(run, state.LastKey);
+          break;
+        case kScanF1: ShowQuestionHelp(run); break;
+        case kScanAltX:
+          if (ConfirmLeaving(run, kConfirmExit)) return KeyLoopEnd::kLeave;
+          break;
+        case kScanAltN:
+          if (ConfirmLeaving(run, kConfirmOtherTest)) return KeyLoopEnd::kLeave;
+          break;
+        default: break;
+      }
+    } else if (run.Typed()) {
+      TypeIntoField(run, state.LastKey);
+    } else {
+      // A digit that names no option leaves the highlight where it is.
+      const int digit = state.LastKey - '0';
+      if (digit >= 1 && digit <= 9 && digit <= run.OptionCount) {
+        run.Highlight = static_cast<int16_t>(digit);
+      }
+      state.RedrawFlag = 1;
+    }
+    if (state.RedrawFlag == 1 && !run.Typed()) DrawOptionList(run, run.Highlight);
+    state.RedrawFlag = 0;
+    state.LastKey = console.WaitKey();
+  }
+}
+
+void TypeIntoField(RunState& run, uint8_t key) {
+  std::string& answer = run.TypedAnswer;
+  if (answer.size() == kMaxTypedAnswer && key != kKeyBackspace) Beep(run.console);
+  if (IsAnswerCharacter(key)) AppendBounded(answer, static_cast<char>(key), kMaxTypedAnswer);
+  if (answer.empty()) Beep(run.console);
+  if (key == kKeyBackspace && !answer.empty()) answer.pop_back();
+  DrawField(run);
+}
+
+void ShowQuestionHelp(RunState& run) {
+  Console& console = run.console;
+  console.SetCursorShape(0);
+  run.state.RedrawFlag = 1;
+  std::vector<uint8_t> saved = NewRegionBuffer(kHelpRect);
+  SaveRegion(console, kHelpRect, saved);
+
+  DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
+  console.SetForeColor(0);
+  console.WriteLine("А эту помощь еще надо придумать"_cp);
+  ShowBottomText(console, kPressAnyKeyText);
+  console.WaitAnyKey();
+
+  RestoreRegion(console, kHelpRect, saved);
+  RedrawAnswerArea(run);
+}
+
+void RedrawAnswerArea(RunState& run) {
+  Console& console = run.console;
+  if (!run.Typed()) {
+    ShowKeyHints(console, 2);
+    console.SetWindow(2, run.QuestionRows + 7, 79, 23);
+    console.SetForeColor(15);
+    console.SetCursorShape(0);
+    return;
+  }
+  ShowKeyHints(console, 5);
+  console.SetForeColor(0);
+  console.SetCursorShape(1);
+  DrawField(run);
+}
+
+}  // namespace kit

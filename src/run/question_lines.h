@@ -1,0 +1,12 @@
+#pragma once
+// Reading one question's lines of the test file into the run state.
+
+#include "run/run_state.h"
+
+namespace kit {
+
+/// Reads the lines of question `q` (1-based): its text, its options or accepted answers and their points.
+/// Every question starts with empty texts and its points at 0; option lines past the 20th are ignored.
+void ReadQuestionLines(RunState& run, int q);
+
+}  // namespace kit

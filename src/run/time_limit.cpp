@@ -1,0 +1,12 @@
+#include "run/time_limit.h"
+
+namespace kit {
+
+void StartClock(RunState& run) {
+  // 64 bits: a limit near the top of the 32-bit range cannot wrap the deadline into the past.
+  if (run.Index().TimeLimitTicks > 0) run.Deadline = run.console.Ticks() + int64_t{run.Index().TimeLimitTicks};
+}
+
+bool TimeIsUp(RunState& run) { return run.Index().TimeLimitTicks > 0 && run.console.Ticks() > run.Deadline; }
+
+}  // namespace kit

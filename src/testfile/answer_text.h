@@ -1,0 +1,15 @@
+#pragma once
+// What a typed answer may hold: the answer field's characters and its length.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kit {
+
+/// Most characters of a typed answer.
+inline constexpr size_t kMaxTypedAnswer = 24;
+
+/// True for the characters the answer field takes: digits, Latin letters, Cyrillic letters but Ё and ё.
+bool IsAnswerCharacter(uint8_t key);
+
+}  // namespace kit

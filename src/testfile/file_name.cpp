@@ -1,0 +1,11 @@
+#include "testfile/file_name.h"
+
+#include "base/cp866.h"
+
+namespace kit {
+
+std::string FileNameForScreen(std::string_view name) { return Utf8ToCp866(name, '?'); }
+
+std::string FileNameForMessage(std::string_view name) { return Cp866ToUtf8(FileNameForScreen(name)); }
+
+}  // namespace kit

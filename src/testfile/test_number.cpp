@@ -1,0 +1,50 @@
+#include <cstdint>
+#include <string_view>
+
+#include "testfile/test_file_reader.h"
+
+namespace kit {
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int32_t ParseTestNumber(std::string_view rest) {
+  size_t pos = 0;
+  while (pos < rest.size() && rest[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < rest.size() && (rest[pos] == '+' || rest[pos] == '-')) {
+    negative = rest[pos] == '-';
+    ++pos;
+  }
+  int base = 10;
+  if (pos < rest.size() && rest[pos] == '$') {
+    base = 16;
+    ++pos;
+  }
+  if (pos == rest.size()) return 0;  // no digits
+  // The magnitude is kept just past the 32-bit range so that an overflow shows without wrapping.
+  constexpr int64_t kLimit = int64_t{1} << 32;
+  int64_t magnitude = 0;
+  for (; pos < rest.size(); ++pos) {
+    const int digit = HexDigitValue(rest[pos]);
+    if (digit < 0 || digit >= base) return 0;  // anything but a digit, a trailing blank included
+    magnitude = magnitude * base + digit;
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return 0;
+  return static_cast<int32_t>(value);
+}
+
+int16_t ParseTestNumber16(std::string_view rest) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ParseTestNumber(rest)) & 0xFFFF));
+}
+
+}  // namespace kit

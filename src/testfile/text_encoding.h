@@ -1,0 +1,41 @@
+#pragma once
+// Which encoding a test file was written in, and the characters of each encoding.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "testfile/test_file_reader.h"
+
+namespace kit {
+
+/// Bytes at the start of a file that decide its encoding; every reader of a file looks at the same bytes.
+inline constexpr size_t kEncodingSampleBytes = 64 * 1024;
+
+/// The UTF-8 byte order mark.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+/// The encoding of a file that starts with `sample`; `complete` is false when more of the file follows, so that
+/// a UTF-8 sequence cut by the end of the sample does not count against UTF-8.
+///
+/// The rule, in order:
+///  1. the UTF-8 byte order mark: UTF-8;
+///  2. valid UTF-8 (no overlong forms, no surrogates) holding at least one multi-byte sequence: UTF-8. Russian
+///     text in either single-byte encoding is never valid UTF-8, because its letters stand alone where UTF-8
+///     wants lead and continuation bytes in pairs;
+///  3. Windows-1251 when the bytes 0xF2..0xFF outnumber the bytes 0x80..0xAF. In Windows-1251 Russian the
+///     former are the common small letters т..я (about a fifth of all letters) and the latter only punctuation
+///     such as dashes and quotes; in code page 866 Russian the latter are А..Я and а..п (most letters) and the
+///     former symbols that Russian text does not use. Box drawing (0xB0..0xDF in code page 866) counts for
+///     neither side, so a code page 866 file with tables of lines is not misread;
+///  4. everything else, ties and files without letters included: code page 866.
+TextEncoding DetectEncoding(std::string_view sample, bool complete);
+
+/// The Unicode character of a Windows-1251 byte; -1 for the one unassigned code (0x98).
+int32_t Windows1251ToUnicode(uint8_t byte);
+
+/// The code page 866 byte for a Unicode character read from a file: ASCII stays itself (control codes
+/// included), characters without a code become '?'.
+uint8_t FileCharToCp866(int32_t ch);
+
+}  // namespace kit

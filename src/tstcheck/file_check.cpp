@@ -1,0 +1,595 @@
+#include "tstcheck/file_check.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "testfile/comment_line_count.h"
+#include "testfile/comment_layout.h"
+#include "testfile/index_scan.h"
+#include "testfile/test_file_reader.h"
+#include "testfile/test_limits.h"
+#include "base/cp866.h"
+#include "testfile/test_index.h"
+#include "tstcheck/reachable_scores.h"
+#include "tstcheck/text_checks.h"
+
+namespace kit {
+namespace {
+
+// Word slots of a catalog entry and of an option start after the number cell.
+constexpr int kFirstSlotAfterNumber = 2;
+// Most score ranges a message lists.
+constexpr size_t kMaxListedRanges = 6;
+
+// One line of the file as the reader gives it, and what it was before.
+struct FileLine {
+  std::string text;    // code page 866, at most 255 characters
+  SurveyedLine shape;  // its length before the cut, an unmapped character
+  LineKind kind = LineKind::kText;
+};
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+std::string LineRef(int line) { return "строка " + Number(line); }
+
+// "«!» (вариант)" and the like: a marker with what it is, for messages.
+std::string MarkerName(char marker) {
+  switch (marker) {
+    case '~': return "«~» (описание)";
+    case 't': return "латинской буквы «t» (время)";
+    case '#': return "«#» (вопрос)";
+    case '!': return "«!» (вариант)";
+    case '?': return "«?» (принятый ответ)";
+    case '@': return "«@» (баллы)";
+    case '-': return "«-» (конец)";
+    case '^': return "«^» (блок комментария)";
+    default: return "«" + Excerpt(std::string_view(&marker, 1)) + "»";
+  }
+}
+
+// What the question pass does besides with a text that starts with another marker.
+std::string SecondMarkerEffect(char marker) {
+  switch (marker) {
+    case '!': return "tester прочтёт строку ещё и как вариант ответа";
+    case '?': return "tester прочтёт строку ещё и как принятый ответ";
+    default: return "tester прочтёт строку ещё и как строку баллов";
+  }
+}
+
+bool StartsWithEntryMarker(std::string_view text) {
+  return !text.empty() && (text.front() == '!' || text.front() == '?' || text.front() == '@');
+}
+
+// "0, 6–7, 12" for the scores of `scores` in signed order, consecutive ones joined.
+std::string ScoreRanges(const std::vector<int>& scores) {
+  std::string out;
+  size_t listed = 0;
+  for (size_t i = 0; i < scores.size();) {
+    size_t j = i;
+    while (j + 1 < scores.size() && scores[j + 1] == scores[j] + 1) ++j;
+    if (listed == kMaxListedRanges) {
+      out += ", …";
+      break;
+    }
+    if (!out.empty()) out += ", ";
+    out += Number(scores[i]);
+    if (j > i) out += "–" + Number(scores[j]);
+    ++listed;
+    i = j + 1;
+  }
+  return out;
+}
+
+class Checker {
+ public:
+  explicit Checker(std::string_view bytes) : bytes_(bytes) {}
+
+  TestCheck Run() {
+    ReadLines();
+    TestFileReader scan_reader;
+    scan_reader.OpenText(std::string(bytes_));
+    ScanIndex(scan_reader, index_);
+    const size_t slots = lines_.size() + 2;
+    block_of_line_.assign(slots, 0);
+    question_of_line_.assign(slots, 0);
+    consumed_.assign(slots, 0);
+    reported_marker_.assign(slots, false);
+    FindBlocks();
+    WalkQuestions();
+    CheckLines();
+    CheckBlocks();
+    CheckScores();
+    Summarize();
+    SortFindings(result_.findings);
+    return std::move(result_);
+  }
+
+ private:
+  void Error(int line, std::string message) {
+    result_.findings.push_back({line, Severity::kError, std::move(message)});
+  }
+  void Warning(int line, std::string message) {
+    result_.findings.push_back({line, Severity::kWarning, std::move(message)});
+  }
+
+  int LineCount() const { return static_cast<int>(lines_.size()); }
+  const FileLine& At(int line) const { return lines_[static_cast<size_t>(line - 1)]; }
+
+  void ReadLines() {
+    const LineSurvey survey = SurveyLines(bytes_);
+    result_.summary.encoding = survey.encoding;
+    result_.summary.byte_order_mark = survey.byte_order_mark;
+    result_.summary.ends = survey.ends;
+    TestFileReader reader;
+    reader.OpenText(std::string(bytes_));
+    while (!reader.AtEnd() && LineCount() < kMaxReadLines) {
+      FileLine line;
+      line.text = reader.ReadLine();
+      line.kind = KindOfLine(line.text);
+      if (lines_.size() < survey.lines.size()) line.shape = survey.lines[lines_.size()];
+      lines_.push_back(std::move(line));
+    }
+    if (!reader.AtEnd()) {
+      Warning(kMaxReadLines, "в файле больше " + Number(kMaxReadLines) + " строк: дальше этой строки tester не читает");
+    }
+    for (int n = 1; n <= LineCount(); ++n) {
+      const LineKind kind = At(n).kind;
+      if (kind == LineKind::kQuestion) question_lines_.push_back(n);
+      if (kind == LineKind::kTimeLimit) time_lines_.push_back(n);
+      if (kind == LineKind::kDescription) description_lines_.push_back(n);
+      if (kind == LineKind::kCommentHead) head_lines_.push_back(n);
+    }
+  }
+
+  // The text lines of each commentary block, from the index the scan made.
+  void FindBlocks() {
+    for (int c = 1; c <= index_.CommentCount; ++c) {
+      CheckedBlock block;
+      block.first_line = index_.CommentFirstLine[static_cast<size_t>(c)];
+      block.head_line = block.first_line - 1;
+      block.last_line = index_.CommentLastLine[static_cast<size_t>(c)];
+      block.low = index_.CommentThreshold[static_cast<size_t>(c - 1)];
+      block.high = index_.CommentThreshold[static_cast<size_t>(c)];
+      if (c == index_.CommentCount && static_cast<int>(head_lines_.size()) <= kMaxCommentBlocks &&
+          !HasLineAfter(LineKind::kEnd, block.first_line)) {
+        // No End line closes the last block. An End right after its head closes nothing: the block is empty.
+        const bool end_right_after = block.first_line <= LineCount() && At(block.first_line).kind == LineKind::kEnd;
+        if (end_right_after) {
+          Error(block.head_line,
+                "у блока комментария нет текста: строка «-» сразу после «^» не закрывает блок, и при "
+                "этих баллах tester покажет пустое окно");
+          block.last_line = block.first_line - 1;
+        } else {
+          Error(block.head_line,
+                "последний блок комментария не закрыт строкой «-»: без неё tester не найдёт, где "
+                "кончается его текст");
+          block.last_line = LineCount();
+        }
+      } else if (block.first_line > block.last_line) {
+        Error(block.head_line, "у блока комментария нет текста: при этих баллах tester покажет пустое окно");
+      }
+      for (int n = std::max(block.first_line, 1); n <= std::min(block.last_line, LineCount()); ++n) {
+        block_of_line_[static_cast<size_t>(n)] = c;
+      }
+      result_.summary.blocks.push_back(block);
+    }
+  }
+
+  // Reads every question's lines as the question pass does: one pass a line, "#", then "!", then "?", then "@"
+  // tested on what the test before left of it.
+  void WalkQuestions() {
+    const int count = std::min<int>(index_.QuestionCount, kMaxQuestions);
+    bool typed = false;  // the kind carries over to a question without entries, as in the run
+    int next_line = 1;
+    for (int q = 1; q <= count; ++q) {
+      CheckedQuestion question;
+      question.line = index_.QuestionLines[static_cast<size_t>(q)];
+      int last = index_.QuestionLines[static_cast<size_t>(q) + 1] - 1;
+      if (q == count && static_cast<int>(question_lines_.size()) <= kMaxQuestions &&
+          !HasLineAfter(LineKind::kEnd, question.line)) {
+        Error(question.line,
+              "после последнего вопроса нет строки конца «-»: без неё tester не найдёт, где кончается "
+              "вопрос");
+        last = LineCount();
+      }
+      bool entry_kept = true;
+      bool overflow_reported = false;
+      for (int n = next_line; n <= last; ++n) {
+        question_of_line_[static_cast<size_t>(n)] = q;
+        std::string text = At(n).text;
+        if (!text.empty() && text.front() == '#') {
+          text.erase(0, 1);
+          question.text = text;
+        }
+        for (const char marker : {'!', '?'}) {
+          if (text.empty() || text.front() != marker) continue;
+          text.erase(0, 1);
+          entry_kept = static_cast<int>(question.entries.size()) < kMaxOptions;
+          if (!entry_kept) {
+            if (!overflow_reported && !InBlock(n)) {
+              Error(n, "в вопросе больше " + Number(kMaxOptions) + " вариантов: этот и следующие tester не читает");
+            }
+            overflow_reported = true;
+            continue;
+          }
+          CheckedEntry entry;
+          entry.kind = marker == '!' ? LineKind::kOption : LineKind::kAnswer;
+          entry.line = n;
+          entry.text = text;
+          question.entries.push_back(std::move(entry));
+          consumed_[static_cast<size_t>(n)] = question.line;
+        }
+        if (!text.empty() && text.front() == '@' && entry_kept) {
+          text.erase(0, 1);
+          TakePoints(question, n, text);
+        }
+      }
+      next_line = last + 1;
+      if (!question.entries.empty()) typed = question.entries.back().kind == LineKind::kAnswer;
+      question.typed = typed;
+      CheckQuestion(question);
+      result_.questions.push_back(std::move(question));
+    }
+    questions_end_ = next_line - 1;
+  }
+
+  void TakePoints(CheckedQuestion& question, int n, std::string_view rest) {
+    consumed_[static_cast<size_t>(n)] = question.line;
+    if (question.entries.empty()) {
+      if (!InBlock(n)) {
+        Error(n, "строка баллов «@» не относится ни к одному варианту: выше неё в этом вопросе нет строки «!» или «?»");
+      }
+      return;
+    }
+    CheckedEntry& entry = question.entries.back();
+    if (entry.points_line != 0 && !InBlock(n)) {
+      Warning(n, "вторая строка баллов для варианта в строке " + Number(entry.line) + ": действует эта, а " +
+                     LineRef(entry.points_line) + " не считается");
+    }
+    entry.points = ParseTestNumber16(rest);
+    entry.points_line = n;
+    if (InBlock(n)) return;
+    if (const auto problem = NumberProblem(rest)) {
+      Error(n, "баллы читаются как 0: " + *problem);
+    } else {
+      const int32_t value = ParseTestNumber(rest);
+      if (value != entry.points) {
+        Warning(n, "баллы " + Number(value) + " не помещаются в 16 бит (от -32768 до 32767): tester прочтёт " +
+                       Number(entry.points));
+      }
+    }
+  }
+
+  void CheckQuestion(CheckedQuestion& question) {
+    const int q_line = question.line;
+    if (question.text.empty()) Warning(q_line, "у вопроса нет текста");
+    CheckTextStart(q_line, question.text, "текст вопроса");
+    CheckWords(q_line, question.text, 1);
+
+    bool options = false;
+    bool answers = false;
+    for (const CheckedEntry& entry : question.entries) {
+      (entry.kind == LineKind::kOption ? options : answers) = true;
+    }
+    if (question.entries.empty()) {
+      Error(q_line, "у вопроса нет ни одного варианта «!» и ни одного ответа «?»: баллов он не даст");
+    }
+    if (options && answers) {
+      Error(q_line, std::string("в вопросе есть и варианты «!», и ответы «?»: tester задаст его как вопрос ") +
+                        (question.typed ? "с вводом ответа" : "с выбором из списка") + ", по последней такой строке");
+    }
+
+    bool typable = false;
+    for (size_t i = 0; i < question.entries.size(); ++i) {
+      const CheckedEntry& entry = question.entries[i];
+      const bool is_answer = entry.kind == LineKind::kAnswer;
+      if (!UntypableAnswer(entry.text)) typable = true;
+      if (InBlock(entry.line)) continue;  // the commentary check tells what such a line does
+      if (entry.line < q_line) {
+        Warning(entry.line,
+                "вариант стоит выше строки вопроса: tester отнесёт его к вопросу в строке " + Number(q_line));
+      }
+      CheckTextStart(entry.line, entry.text, is_answer ? "текст ответа" : "текст варианта");
+      if (is_answer) {
+        if (entry.text.empty()) {
+          Warning(entry.line, "пустой принятый ответ: он засчитывается, когда ученик нажимает Enter, ничего не введя");
+        } else if (const auto reason = UntypableAnswer(entry.text)) {
+          Error(entry.line, "этот ответ ученик не сможет ввести: " + *reason);
+        }
+      } else {
+        if (entry.text.empty()) Warning(entry.line, "у варианта нет текста: в списке будет только его номер");
+        CheckWords(entry.line, entry.text, kFirstSlotAfterNumber);
+      }
+      // In a typed question only the first accepted answer's points count.
+      const bool points_count = !question.typed || i == 0;
+      if (entry.points_line == 0 && points_count) {
+        Error(entry.line, is_answer ? "под ответом нет строки баллов «@»: вопрос даст 0 баллов"
+                                    : "под вариантом нет строки баллов «@»: он даст 0 баллов");
+      }
+      if (question.typed && i > 0 && entry.points_line != 0 && entry.points != question.entries[0].points) {
+        Warning(entry.points_line, "баллы этого ответа не считаются: любой принятый ответ даёт баллы первого (" +
+                                       Number(question.entries[0].points) + ", " + LineRef(question.entries[0].line) +
+                                       ")");
+      }
+    }
+
+    std::vector<int16_t> choices;
+    if (question.typed) {
+      choices.push_back(0);
+      if (typable && !question.entries.empty()) choices.push_back(question.entries[0].points);
+    } else {
+      for (const CheckedEntry& entry : question.entries) choices.push_back(entry.points);
+      if (choices.empty()) choices.push_back(0);
+    }
+    question.best = *std::max_element(choices.begin(), choices.end());
+    choices_.push_back(std::move(choices));
+  }
+
+  // A question, option or answer text that itself starts with an entry marker.
+  void CheckTextStart(int line, std::string_view text, const std::string& what) {
+    if (!StartsWithEntryMarker(text) || reported_marker_[static_cast<size_t>(line)]) return;
+    reported_marker_[static_cast<size_t>(line)] = true;
+    Error(line, what + " начинается с " + MarkerName(text.front()) + ": " + SecondMarkerEffect(text.front()));
+  }
+
+  void CheckWords(int line, std::string_view text, int first_slot) {
+    const std::vector<std::string> cut = CutWords(text);
+    if (!cut.empty()) {
+      std::string words;
+      for (const std::string& word : cut) words += (words.empty() ? "«" : ", «") + word + "»";
+      Warning(line, std::string(cut.size() == 1 ? "слово " : "слова ") + words +
+                        " длиннее, чем помещается: tester оставит от слова 20 знаков вместе с пробелом после "
+                        "него, и оно сольётся со следующим");
+    }
+    if (DropsWords(text, first_slot)) {
+      Warning(line, "в строке больше " + Number(45 - (first_slot - 1)) + " слов: лишние слова tester не покажет");
+    }
+  }
+
+  // True when a line of `kind` comes after line `line`.
+  bool HasLineAfter(LineKind kind, int line) const {
+    for (int n = line + 1; n <= LineCount(); ++n) {
+      if (At(n).kind == kind) return true;
+    }
+    return false;
+  }
+
+  bool InBlock(int line) const { return block_of_line_[static_cast<size_t>(line)] != 0; }
+
+  void CheckLines() {
+    const int first_description = description_lines_.empty() ? 0 : description_lines_.front();
+    for (int n = 1; n <= LineCount(); ++n) {
+      const FileLine& line = At(n);
+      if (line.shape.length > kMaxLineLength) {
+        Error(n, "строка длиннее " + Number(kMaxLineLength) + " знаков (в ней " +
+                     Number(static_cast<int64_t>(line.shape.length)) + "): tester читает только первые " +
+                     Number(kMaxLineLength));
+      }
+      if (line.shape.unmapped >= 0) {
+        std::string shown;
+        AppendUtf8(shown, static_cast<char32_t>(line.shape.unmapped));
+        Warning(n,
+                line.shape.unmapped == 0xFFFD
+                    ? std::string("в строке есть байты, которые не читаются как UTF-8: tester покажет вместо них «?»")
+                    : "знака «" + shown + "» нет в кодировке 866: tester покажет вместо него «?»");
+      }
+      if (InBlock(n)) {
+        CheckBlockLine(n);
+        CheckWords(n, line.text, 1);
+        continue;
+      }
+      const std::string_view rest = LineRest(line.text);
+      switch (line.kind) {
+        case LineKind::kDescription:
+          if (n == first_description) {
+            if (rest.empty()) Warning(n, "описание пустое: в списке тестов будет только номер теста");
+            CheckWords(n, rest, kFirstSlotAfterNumber);
+          } else {
+            Warning(n, "ещё одна строка описания «~»: в списке тестов показывается первая (" +
+                           LineRef(first_description) + ")");
+          }
+          break;
+        case LineKind::kTimeLimit: CheckTimeLine(n, rest); break;
+        case LineKind::kCommentHead: CheckHeadNumber(n, rest); break;
+        case LineKind::kOption:
+        case LineKind::kAnswer:
+        case LineKind::kPoints:
+          if (consumed_[static_cast<size_t>(n)] == 0 && OutsideQuestions(n)) {
+            Warning(n, "строка " + MarkerName(line.text.front()) + " стоит вне вопросов: tester её не читает");
+          }
+          break;
+        case LineKind::kText:
+          if (line.text.find_first_not_of(' ') == std::string::npos) break;
+          if (OutsideQuestions(n)) {
+            Warning(n, "строка стоит после последней строки «-» и вне комментария: tester её не читает");
+          } else if (index_.QuestionCount > 0 && question_of_line_[static_cast<size_t>(n)] != 0) {
+            Warning(n,
+                    "строка не начинается ни с одного знака разметки и стоит вне комментария: tester её не показывает "
+                    "(текст вопроса или варианта пишите в одну строку)");
+          }
+          break;
+        default: break;
+      }
+    }
+    if (description_lines_.empty()) {
+      Error(0, "нет строки описания «~»: в списке тестов будет только номер теста");
+    }
+    if (question_lines_.empty()) {
+      Error(0, "в файле нет ни одного вопроса «#»: tester сразу покажет итог с 0 баллов");
+    }
+    if (static_cast<int>(question_lines_.size()) > kMaxQuestions) {
+      Error(question_lines_[kMaxQuestions],
+            "в тесте больше " + Number(kMaxQuestions) + " вопросов: с этого вопроса tester ничего не задаёт");
+    }
+    if (static_cast<int>(head_lines_.size()) > kMaxCommentBlocks) {
+      Error(head_lines_[kMaxCommentBlocks],
+            "в тесте больше " + Number(kMaxCommentBlocks) + " блоков комментария: с этого блока tester их не читает");
+    }
+  }
+
+  // After the last question's range, where no reader looks at options, points or text (a test with more than
+  // 199 questions has its own finding and gets none of these).
+  bool OutsideQuestions(int line) const {
+    return index_.QuestionCount > 0 && static_cast<int>(question_lines_.size()) <= kMaxQuestions &&
+           line > questions_end_;
+  }
+
+  void CheckTimeLine(int n, std::string_view rest) {
+    if (n != time_lines_.front()) {
+      Warning(n, "ещё одна строка времени «t» (первая — " + LineRef(time_lines_.front()) +
+                     "): действует последняя в файле");
+    }
+    if (const auto problem = NumberProblem(rest)) {
+      Error(n,
+            "строка начинается с латинской буквы «t», и tester читает её как время теста; число читается как 0, "
+            "то есть без ограничения: " +
+                *problem);
+      return;
+    }
+    const int64_t minutes = ParseTestNumber(rest);
+    if (minutes * kTicksPerMinute > INT32_MAX || minutes * kTicksPerMinute < INT32_MIN) {
+      Error(n, "время слишком велико: больше " + Number(INT32_MAX / kTicksPerMinute) + " минут tester не считает");
+    }
+  }
+
+  void CheckHeadNumber(int n, std::string_view rest) {
+    if (const auto problem = NumberProblem(rest)) {
+      Error(n, "порог читается как 0: " + *problem);
+      return;
+    }
+    const int32_t value = ParseTestNumber(rest);
+    const int16_t kept = ParseTestNumber16(rest);
+    if (value != kept) {
+      Warning(
+          n, "порог " + Number(value) + " не помещается в 16 бит (от -32768 до 32767): tester прочтёт " + Number(kept));
+    }
+  }
+
+  // A line inside a commentary block that some reader takes for more than text.
+  void CheckBlockLine(int n) {
+    const FileLine& line = At(n);
+    if (line.kind == LineKind::kText) return;
+    const char marker = line.text.front();
+    const std::string start = "строка комментария начинается с " + MarkerName(marker) + ": ";
+    const std::string shown = start + "в комментарии она покажется вместе с этим знаком";
+    const int owner = consumed_[static_cast<size_t>(n)];
+    switch (line.kind) {
+      case LineKind::kDescription:
+        if (n == description_lines_.front()) {
+          Error(n, start + "tester покажет её в списке тестов как описание теста");
+        } else {
+          Warning(n, shown);
+        }
+        break;
+      case LineKind::kTimeLimit: {
+        std::string effect;
+        if (n == time_lines_.back()) {
+          const int32_t minutes = ParseTestNumber(LineRest(line.text));
+          effect = minutes > 0 ? "время теста станет " + Number(minutes) + " мин" : "ограничения времени не будет";
+        } else {
+          effect = "её перекроет " + LineRef(time_lines_.back());
+        }
+        Error(n, start + "tester прочтёт её как время теста, и " + effect);
+        break;
+      }
+      case LineKind::kQuestion: Error(n, start + "tester начнёт с неё новый вопрос"); break;
+      case LineKind::kOption:
+      case LineKind::kAnswer:
+        if (owner != 0) {
+          Error(n, start + "tester добавит её " + (line.kind == LineKind::kOption ? "вариантом" : "принятым ответом") +
+                       " к вопросу в строке " + Number(owner));
+        } else {
+          Warning(n, shown);
+        }
+        break;
+      case LineKind::kPoints:
+        if (owner != 0) {
+          Error(n, start + "tester прочтёт её как баллы вопроса в строке " + Number(owner));
+        } else {
+          Warning(n, shown);
+        }
+        break;
+      case LineKind::kEnd: Warning(n, start + "блок она не закрывает, в комментарии покажется как текст"); break;
+      default: break;
+    }
+  }
+
+  void CheckBlocks() {
+    for (size_t i = 0; i < result_.summary.blocks.size(); ++i) {
+      CheckedBlock& block = result_.summary.blocks[i];
+      if (block.high <= block.low) {
+        if (i == 0) {
+          Error(block.head_line,
+                "порог первого блока должен быть больше 0 (блок получает баллы от 1 до порога): этот "
+                "блок не покажется ни при каком балле");
+        } else {
+          Error(block.head_line, "порог " + Number(block.high) + " не больше порога предыдущего блока (" +
+                                     Number(block.low) + ", " + LineRef(result_.summary.blocks[i - 1].head_line) +
+                                     "): пороги должны расти, а этот блок не покажется ни при каком балле");
+        }
+      }
+      std::vector<std::string> texts;
+      for (int n = block.first_line; n <= std::min(block.last_line, LineCount()); ++n) texts.push_back(At(n).text);
+      block.laid_out_lines = CountCommentLines(texts);
+      if (block.laid_out_lines > kMaxCommentLines) {
+        Error(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " +
+                                   LinesWord(block.laid_out_lines) + ", а tester показывает не больше " +
+                                   Number(kMaxCommentLines) + ": конец пропадёт");
+      } else if (block.laid_out_lines > kMaxCentredCommentLines) {
+        Warning(block.head_line, "комментарий займёт " + Number(block.laid_out_lines) + " " +
+                                     LinesWord(block.laid_out_lines) +
+                                     " по 65 знаков: ученику придётся листать его стрелками и PgUp/PgDn");
+      }
+    }
+  }
+
+  // Scores that a run can end with and that no commentary block takes.
+  void CheckScores() {
+    if (index_.CommentCount == 0 || result_.questions.empty()) return;
+    const ScoreSet reachable = ReachableScores(choices_, index_.TimeLimitTicks > 0);
+    std::vector<int> uncovered;
+    for (int score = INT16_MIN; score <= INT16_MAX; ++score) {
+      if (Holds(reachable, score) && FindCommentBlock(index_, static_cast<int16_t>(score)) == 0) {
+        uncovered.push_back(score);
+      }
+    }
+    if (uncovered.empty()) return;
+    Warning(result_.summary.blocks.front().head_line,
+            std::string(uncovered.size() == 1 ? "при итоговом балле " : "при итоговых баллах ") +
+                ScoreRanges(uncovered) +
+                " не подходит ни один блок комментария: tester покажет балл и запишет его в файл rezult.txt");
+  }
+
+  void Summarize() {
+    TestSummary& summary = result_.summary;
+    if (!description_lines_.empty()) {
+      summary.description_line = description_lines_.front();
+      summary.description = std::string(LineRest(At(summary.description_line).text));
+    }
+    summary.question_count = static_cast<int>(question_lines_.size());
+    if (!time_lines_.empty()) summary.time_limit_minutes = ParseTestNumber(LineRest(At(time_lines_.back()).text));
+    summary.has_time_limit = index_.TimeLimitTicks > 0;
+    for (const CheckedQuestion& question : result_.questions) summary.highest_score += question.best;
+    if (summary.highest_score > INT16_MAX) {
+      Error(0, "наибольший балл " + Number(summary.highest_score) + " больше 32767: счёт переполнится");
+    }
+  }
+
+  std::string_view bytes_;
+  std::vector<FileLine> lines_;
+  TestIndex index_;
+  TestCheck result_;
+  std::vector<int> question_lines_, time_lines_, description_lines_, head_lines_;
+  std::vector<int> block_of_line_;             // by line: the block whose text it is, 0 for none
+  std::vector<int> question_of_line_;          // by line: the question whose range holds it, 0 for none
+  std::vector<int> consumed_;                  // by line: the Question line of the question it added to, 0 for none
+  std::vector<bool> reported_marker_;          // by line: a text starting with a marker has been reported
+  std::vector<std::vector<int16_t>> choices_;  // by question: the points it can give
+  int questions_end_ = 0;                      // the last line of the last question's range
+};
+
+}  // namespace
+
+TestCheck CheckTestText(std::string_view bytes) { return Checker(bytes).Run(); }
+
+}  // namespace kit

@@ -1,0 +1,71 @@
+#pragma once
+// Checking one test file against what tester's readers make of it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testfile/line_kind.h"
+#include "testfile/line_survey.h"
+#include "tstcheck/finding.h"
+
+namespace kit {
+
+/// Most lines tester reads of a file (line numbers are signed 16-bit).
+inline constexpr int kMaxReadLines = 32767;
+
+/// One option or accepted answer of a question, as the question pass reads it.
+struct CheckedEntry {
+  LineKind kind = LineKind::kOption;  ///< kOption ("!") or kAnswer ("?")
+  int line = 0;                       ///< its line
+  std::string text;                   ///< its text without the marker, code page 866
+  int16_t points = 0;                 ///< its points (0 without a Points line)
+  int points_line = 0;                ///< the Points line that set them; 0 for none
+};
+
+/// One question as the question pass reads it.
+struct CheckedQuestion {
+  int line = 0;                       ///< its Question line
+  std::string text;                   ///< its text without the marker, code page 866
+  bool typed = false;                 ///< answered by typing (the kind of its last entry)
+  std::vector<CheckedEntry> entries;  ///< its options or accepted answers, at most 20
+  int best = 0;                       ///< the most points it can give
+};
+
+/// One commentary block as the scan and the end phase see it.
+struct CheckedBlock {
+  int head_line = 0;       ///< its CommentHead line
+  int16_t low = 0;         ///< scores above this one ...
+  int16_t high = 0;        ///< ... up to this one (its threshold) choose it
+  int first_line = 0;      ///< its first text line
+  int last_line = 0;       ///< its last text line (before the first when it has none)
+  int laid_out_lines = 0;  ///< lines of 65 columns its text takes
+};
+
+/// What the checker tells about a whole file.
+struct TestSummary {
+  TextEncoding encoding = TextEncoding::kCp866;  ///< the encoding detected
+  bool byte_order_mark = false;                  ///< a UTF-8 file that starts with the byte order mark
+  LineEndCounts ends;                            ///< how its lines end
+  std::optional<std::string> description;        ///< the first "~" line without its marker, code page 866
+  int description_line = 0;                      ///< its line; 0 without one
+  int question_count = 0;                        ///< Question lines (tester asks at most 199)
+  int32_t time_limit_minutes = 0;                ///< the last "t" line's number; 0 without one
+  bool has_time_limit = false;                   ///< the limit tester keeps (more than 0 ticks)
+  int64_t highest_score = 0;                     ///< the best option of every question added up
+  std::vector<CheckedBlock> blocks;              ///< the commentary blocks tester uses
+};
+
+/// The findings and the summary of one file.
+struct TestCheck {
+  std::vector<Finding> findings;           ///< ordered by line
+  TestSummary summary;                     ///< the file in numbers
+  std::vector<CheckedQuestion> questions;  ///< the questions tester asks
+};
+
+/// Checks the test file `bytes` (its whole content). Reads it with tester's line reader and index scan.
+TestCheck CheckTestText(std::string_view bytes);
+
+}  // namespace kit

@@ -1,0 +1,45 @@
+#pragma once
+// The state that tester's screens share, owned by the entry point and passed by reference.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/region.h"
+#include "testfile/test_index.h"
+
+namespace kit {
+
+/// The rectangle of the yes/no dialog with its shadow.
+inline constexpr Rect kDialogRect{23, 10, 61, 14};
+
+/// Most test files the catalog lists.
+inline constexpr int kMaxTestFiles = 50;
+
+/// One test file found in the current directory.
+struct TestFile {
+  std::string name;   ///< the name's real bytes, used to open it
+  std::string shown;  ///< the name in code page 866, as the screens show it
+};
+
+/// Everything the screens of tester share.
+struct TesterState {
+  explicit TesterState(Console& c) : console(c) {}
+
+  Console& console;                 ///< the screen, the keys, the speaker
+  uint8_t LastKey = 0;              ///< the last key byte read, and the answers passed between screens
+  uint8_t RedrawFlag = 0;           ///< 1: draw the current list again
+  std::vector<uint8_t> DialogSave;  ///< the screen under the yes/no dialog
+  std::vector<TestFile> TestFiles;  ///< entries 0..49 stand for the tests numbered 1..50
+  int16_t SelectedTest = 0;         ///< the chosen test, 1-based
+  TestIndex Index;                  ///< the chosen test's index
+
+  /// The chosen test file; SelectedTest must name an entry.
+  const TestFile& ChosenTest() const { return TestFiles.at(static_cast<size_t>(SelectedTest - 1)); }
+};
+
+/// True when `key` is a Yes answer of the yes/no dialog: 'д' (0xA4) or 'l'.
+inline bool IsYes(uint8_t key) { return key == 0xA4 || key == 'l'; }
+
+}  // namespace kit

@@ -1,0 +1,346 @@
+#include "catalog/catalog_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+#include "support/test_texts.h"
+#include "screen/region.h"
+#include "support/fake_devices.h"
+
+namespace kit {
+namespace {
+
+using testing::Cp;
+using testing::Keys;
+using testing::RowText;
+using testing::TrimmedRow;
+
+constexpr uint8_t kBlueList = 0x1F;   // white on blue
+constexpr uint8_t kGreenList = 0x2F;  // white on green
+
+// Screen row `row` of the list area (columns 2..79) as UTF-8, trailing blanks removed.
+std::string ListRow(const VideoMemory& video, int row) {
+  std::string text = RowText(video, row, 2, 79);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+using Page = std::array<uint8_t, 80 * 25 * 2>;
+
+// The screen as the pupil sees it: every cell of rows 1..24; on row 25, where blank cells of the hint line
+// keep whatever foreground happened to be current, the characters and the attributes of the non-blank ones.
+Page SnapshotOf(const VideoMemory& video) {
+  Page page{};
+  std::copy_n(video.Page(0), page.size(), page.begin());
+  for (size_t i = 24 * 160; i < page.size(); i += 2) {
+    if (page[i] == ' ') page[i + 1] &= 0xF0;
+  }
+  return page;
+}
+
+// A catalog run in a directory of its own.
+class SelectTestTest : public ::testing::Test {
+ protected:
+  SelectTestTest() : cd_(dir_.Path()), state_(machine_.console) {
+    state_.DialogSave.assign(RegionSize(kDialogRect), 0);
+  }
+
+  // Writes test files named test1.tst, test2.tst, ... with these descriptions (UTF-8, stored in cp866).
+  void WriteTests(const std::vector<std::string>& descriptions) {
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+      dir_.Write("test" + std::to_string(i + 1) + ".tst", Cp("~" + descriptions[i]) + "\r\n#q\r\n-\r\n");
+    }
+  }
+
+  void Run(const Keys& keys) {
+    machine_.keyboard.Push(keys);
+    SelectTest(state_);
+  }
+
+  Page Snapshot() const { return SnapshotOf(machine_.video); }
+
+  // Runs `action` right before key byte `index` is read.
+  void BeforeKey(size_t index, std::function<void()> action) {
+    auto previous = machine_.keyboard.before_key;
+    machine_.keyboard.before_key = [=](size_t i) {
+      if (previous) previous(i);
+      if (i == index) action();
+    };
+  }
+
+  uint8_t Attr(int column, int row) const { return machine_.video.Attr(0, column, row); }
+
+  testing::TempDirectory dir_;
+  testing::WorkingDirectory cd_;
+  testing::TestMachine machine_;
+  TesterState state_;
+};
+
+TEST_F(SelectTestTest, ListsEachFileByItsOwnDescription) {
+  // One file with two "~" lines and one with none must not shift the others.
+  dir_.Write("a.tst", Cp("~Первый") + "\r\n" + Cp("~Лишний") + "\r\n");
+  dir_.Write("b.tst", "#q\r\n-\r\n");
+  dir_.Write("c.tst", "\r\n" + Cp("~Третий") + "\r\n\r\n");
+  dir_.Write("d.tst", "~\r\n");
+  Run(Keys().Enter());
+  EXPECT_EQ(TrimmedRow(machine_.video, 1), std::string(31, ' ') + "Найдено 4 теста.");
+  EXPECT_EQ(ListRow(machine_.video, 3), " 1. Первый");
+  EXPECT_EQ(ListRow(machine_.video, 4), " 2.");
+  EXPECT_EQ(ListRow(machine_.video, 5), " 3. Третий");
+  EXPECT_EQ(ListRow(machine_.video, 6), " 4.");
+  EXPECT_NE(RowText(machine_.video, 2).find("═ Список тестов ═"), std::string::npos);
+  ASSERT_EQ(state_.TestFiles.size(), 4u);
+  EXPECT_EQ(state_.TestFiles[2].name, "c.tst");
+  EXPECT_EQ(state_.LastKey, 13);
+  EXPECT_EQ(state_.SelectedTest, 1);
+  EXPECT_EQ(Attr(2, 3), kGreenList);
+  EXPECT_EQ(Attr(2, 4), kBlueList);
+  // The count line: black on grey from column 32; the hints of the list on row 25.
+  EXPECT_EQ(machine_.video.Attr(0, 32, 1), 0x70);
+  EXPECT_EQ(RowText(machine_.video, 25, 1, 10), " F1 Помощь");
+}
+
+TEST_F(SelectTestTest, ReadsDescriptionsInEveryEncoding) {
+  const auto& lines = testing::CapitalsLines();
+  dir_.Write("1-cp866.tst", testing::JoinLines(testing::InCp866(lines), "\r\n"));
+  dir_.Write("2-utf8.tst", testing::JoinLines(lines, "\n"));
+  dir_.Write("3-1251.tst", testing::JoinLines(testing::InWindows1251({"~Вопросы по истории", "#Когда?", "-"}), "\r\n"));
+  Run(Keys().Enter());
+  EXPECT_EQ(ListRow(machine_.video, 3), " 1. Столицы Европы");
+  EXPECT_EQ(ListRow(machine_.video, 4), " 2. Столицы Европы");
+  EXPECT_EQ(ListRow(machine_.video, 5), " 3. Вопросы по истории");
+}
+
+TEST_F(SelectTestTest, NoTestsShowsTheMessageBeepsAndEnds) {
+  std::filesystem::create_directory(dir_.Path() / "x.tst");
+  dir_.Write("readme.txt", "~Не тест\r\n");
+  Run(Keys().Key('z'));
+  EXPECT_EQ(state_.LastKey, 0xA4);
+  EXPECT_EQ(RowText(machine_.video, 12, 33, 49), "Тесты не найдены.");
+  EXPECT_EQ(Attr(33, 12), 0x5F);
+  EXPECT_EQ(machine_.speaker.events, (std::vector<testing::SoundEvent>{{testing::SoundEvent::kToneOn, 225},
+                                                                       {testing::SoundEvent::kPause, 250},
+                                                                       {testing::SoundEvent::kToneOff, 0}}));
+  EXPECT_EQ(machine_.keyboard.Remaining(), 0u);
+  EXPECT_TRUE(state_.TestFiles.empty());
+}
+
+TEST_F(SelectTestTest, KeyTable) {
+  struct Case {
+    const char* name;
+    int tests;
+    Keys keys;
+    int selected;
+  };
+  const std::vector<Case> cases = {
+      {"enter first chooses entry 1", 5, Keys(), 1},
+      {"up from the first wraps to the last", 5, Keys().Up(), 5},
+      {"left is up", 5, Keys().Left(), 5},
+      {"down from the last wraps to the first", 5, Keys().Down().Down().Down().Down().Down(), 1},
+      {"right is down", 5, Keys().Right().Right(), 3},
+      {"page down", 5, Keys().PgDn(), 5},
+      {"page up", 5, Keys().Down().Down().PgUp(), 1},
+      {"digit", 5, Keys().Key('3'), 3},
+      {"digit naming no entry", 5, Keys().Key('2').Key('7'), 2},
+      {"digit zero", 5, Keys().Key('4').Key('0'), 4},
+      {"esc and letters move nothing", 5, Keys().Down().Esc().Key('a'), 2},
+      {"other extended keys move nothing", 5, Keys().Down().Ext(60).Ext(71), 2},
+      {"one test: every key stays", 1, Keys().Up().Down().Left().Right().PgUp().PgDn().Key('1').Key('2'), 1},
+      {"entries past 9 only by arrows", 12, Keys().PgDn().Up().Key('1'), 1},
+      {"page down reaches 12", 12, Keys().PgDn().Up(), 11},
+  };
+  for (const auto& c : cases) {
+    testing::TempDirectory dir;
+    testing::WorkingDirectory cd(dir.Path());
+    for (int i = 1; i <= c.tests; ++i)
+      dir.Write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    state.DialogSave.assign(RegionSize(kDialogRect), 0);
+    machine.keyboard.Push(Keys(c.keys).Enter());
+    SelectTest(state);
+    EXPECT_EQ(state.LastKey, 13) << c.name;
+    EXPECT_EQ(state.SelectedTest, c.selected) << c.name;
+    EXPECT_EQ(machine.keyboard.Remaining(), 0u) << c.name;
+    // The highlight is drawn where the choice is (for lists that fit the screen without scrolling).
+    for (int entry = 1; entry <= c.tests; ++entry) {
+      EXPECT_EQ(machine.video.Attr(0, 2, 2 + entry), entry == c.selected ? kGreenList : kBlueList)
+          << c.name << " entry " << entry;
+    }
+  }
+}
+
+TEST_F(SelectTestTest, OrdinaryKeysRedrawAndOtherExtendedKeysDoNot) {
+  WriteTests({"Один", "Два"});
+  // Before each of these keys a list cell is spoilt; the key after shows whether it was drawn again.
+  struct Case {
+    Keys key;
+    bool redraws;
+  };
+  const std::vector<Case> cases = {
+      {Keys().Esc(), true},    {Keys().Key('x'), true}, {Keys().Key('9'), true},
+      {Keys().Ext(60), false}, {Keys().Ext(71), false}, {Keys().Ext(59).Enter(), true},
+  };
+  for (const auto& c : cases) {
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    state.DialogSave.assign(RegionSize(kDialogRect), 0);
+    machine.keyboard.Push(Keys(c.key).Enter());
+    uint8_t seen = 0;
+    machine.keyboard.before_key = [&](size_t i) {
+      if (i == 0) machine.video.Char(0, 6, 4) = '*';
+      if (i == c.key.Bytes().size()) seen = machine.video.Char(0, 6, 4);
+    };
+    SelectTest(state);
+    EXPECT_EQ(seen, c.redraws ? static_cast<uint8_t>(Cp("Д")[0]) : '*') << int(c.key.Bytes().back());
+  }
+}
+
+TEST_F(SelectTestTest, HelpShowsAndRestoresTheListExactly) {
+  WriteTests({"Один", "Два", "Три"});
+  Page before{}, during{}, after{};
+  BeforeKey(0, [&] { before = Snapshot(); });
+  BeforeKey(2, [&] { during = Snapshot(); });
+  BeforeKey(3, [&] { after = Snapshot(); });
+  Run(Keys().F1().Key(' ').Enter());
+  EXPECT_EQ(after, before);
+  EXPECT_NE(during, before);
+  // The help frame, its first line in black on cyan, and the bottom text on row 25.
+  machine_.video = VideoMemory{};
+  std::copy(during.begin(), during.end(), machine_.video.Page(0));
+  EXPECT_NE(RowText(machine_.video, 3, 15, 66).find("═ Помощь ═"), std::string::npos);
+  EXPECT_EQ(RowText(machine_.video, 4, 16, 60), "При помощи курсора вы можете выбрать тест из ");
+  EXPECT_EQ(Attr(16, 4), 0x30);
+  EXPECT_EQ(RowText(machine_.video, 13, 16, 65), "файла теста. \"Esc\" - выход из программы.          ");
+  EXPECT_EQ(TrimmedRow(machine_.video, 25), " Для продолжения нажмите на любую клавишу");
+}
+
+TEST_F(SelectTestTest, FileNameShowsTheNameAndRestoresTheList) {
+  dir_.Write("a.tst", "~A\r\n");
+  dir_.Write("очень-длинное-имя.tst", "~B\r\n");
+  struct Case {
+    Keys keys;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {Keys().AltF(), "a.tst"},
+      {Keys().Down().AltF(), "очень-д~.tst"},
+  };
+  for (const auto& c : cases) {
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    state.DialogSave.assign(RegionSize(kDialogRect), 0);
+    const size_t open_at = c.keys.Bytes().size() - 2;
+    Page before{}, after{};
+    std::string row12, row25;
+    machine.keyboard.before_key = [&](size_t i) {
+      if (i == open_at) before = SnapshotOf(machine.video);
+      if (i == open_at + 2) {
+        row12 = TrimmedRow(machine.video, 12);
+        row25 = TrimmedRow(machine.video, 25);
+      }
+      if (i == open_at + 3) after = SnapshotOf(machine.video);
+    };
+    machine.keyboard.Push(Keys(c.keys).Esc().Enter());
+    SelectTest(state);
+    EXPECT_NE(row12.find(std::string("║ Имя файла: ") + c.shown + " "), std::string::npos) << row12;
+    EXPECT_EQ(row25, " Имя файла теста по комментарию");
+    EXPECT_EQ(after, before) << c.shown;
+  }
+}
+
+TEST_F(SelectTestTest, LeavingAnsweredNoRestoresTheListAndYesLeavesAtOnce) {
+  WriteTests({"Один", "Два"});
+  struct Case {
+    const char* name;
+    Keys answer;
+    bool leaves;
+    uint8_t last_key;
+  };
+  const std::vector<Case> cases = {
+      {"enter on no", Keys().Enter(), false, 13},
+      {"н", Keys().Key(0xAD), false, 13},
+      {"y", Keys().Key('y'), false, 13},
+      {"esc", Keys().Esc(), false, 13},
+      {"д", Keys().Key(0xA4), true, 0xA4},
+      {"l", Keys().Key('l'), true, 'l'},
+      {"enter on yes", Keys().Right().Enter(), true, 0xA4},
+  };
+  for (const auto& c : cases) {
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    state.DialogSave.assign(RegionSize(kDialogRect), 0);
+    Page before{}, after{};
+    const size_t after_at = 4 + c.answer.Bytes().size();
+    machine.keyboard.before_key = [&](size_t i) {
+      if (i == 2) before = SnapshotOf(machine.video);
+      if (i == after_at) after = SnapshotOf(machine.video);
+    };
+    Keys keys = Keys().Down().AltX();
+    for (uint8_t b : c.answer.Bytes()) keys.Key(b);
+    if (!c.leaves) keys.Enter();
+    machine.keyboard.Push(keys);
+    SelectTest(state);
+    EXPECT_EQ(state.LastKey, c.last_key) << c.name;
+    EXPECT_EQ(state.SelectedTest, 2) << c.name;
+    EXPECT_EQ(machine.keyboard.Remaining(), 0u) << c.name;
+    if (c.leaves) {
+      EXPECT_EQ(RowText(machine.video, 11, 26, 56), "Закончить работу с программой ?") << c.name;
+    } else {
+      EXPECT_EQ(after, before) << c.name;
+    }
+  }
+}
+
+TEST_F(SelectTestTest, LongListScrollsAndPageUpStillChoosesTheFirst) {
+  std::vector<std::string> descriptions;
+  for (int i = 0; i < 30; ++i) descriptions.push_back("Тест");
+  WriteTests(descriptions);
+  Run(Keys().PgDn().PgUp().Enter());
+  EXPECT_EQ(state_.SelectedTest, 1);
+  EXPECT_EQ(ListRow(machine_.video, 23), "");
+  EXPECT_EQ(ListRow(machine_.video, 22), " 30. Тест");
+  EXPECT_EQ(state_.TestFiles.size(), 30u);
+}
+
+TEST_F(SelectTestTest, SixtyFilesListFifty) {
+  for (int i = 1; i <= 60; ++i) dir_.Write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+  Run(Keys().PgDn().Enter());
+  EXPECT_EQ(state_.SelectedTest, 50);
+  ASSERT_EQ(state_.TestFiles.size(), 50u);
+  EXPECT_EQ(state_.TestFiles.back().name, "t50.tst");
+  EXPECT_EQ(RowText(machine_.video, 1, 32, 49), "Найдено 50 тестов.");
+}
+
+TEST_F(SelectTestTest, NamesAreKeptWholeAndShownInCodePage866) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names on Windows are Unicode: a name of raw bytes cannot be made there";
+#endif
+  dir_.Write("Контрольная работа по физике.tst", "~Ф\r\n");
+  dir_.Write(std::string("bad\xFF\x1B[2J.tst"), "~B\r\n");
+  Run(Keys().Enter());
+  ASSERT_EQ(state_.TestFiles.size(), 2u);
+  EXPECT_EQ(state_.TestFiles[1].name, "Контрольная работа по физике.tst");
+  EXPECT_EQ(state_.TestFiles[1].shown, Cp("Контрольная работа по физике.tst"));
+  EXPECT_EQ(state_.TestFiles[0].name, std::string("bad\xFF\x1B[2J.tst"));
+  EXPECT_EQ(state_.TestFiles[0].shown, "bad??[2J.tst");
+}
+
+TEST_F(SelectTestTest, ReadingStopsAtTheFirstDescription) {
+  // The description comes first; a megabyte of lines after it is never needed for the list.
+  std::string big = Cp("~Большой") + "\r\n";
+  big += std::string(1 << 20, 'x');
+  dir_.Write("big.tst", big);
+  dir_.Write("huge-line.tst", std::string(1 << 20, 'y') + "\r\n" + Cp("~После") + "\r\n");
+  Run(Keys().Enter());
+  EXPECT_EQ(ListRow(machine_.video, 3), " 1. Большой");
+  EXPECT_EQ(ListRow(machine_.video, 4), " 2. После");
+}
+
+}  // namespace
+}  // namespace kit

@@ -1,0 +1,45 @@
+#include "support/fake_file_system.h"
+
+#include <algorithm>
+
+namespace kit::testing {
+namespace {
+
+// Delivers the first `limit` bytes of a real file, then fails every read.
+class FailingInputFile final : public InputFile {
+ public:
+  FailingInputFile(std::unique_ptr<InputFile> real, size_t limit) : real_(std::move(real)), left_(limit) {}
+  long Read(char* buffer, size_t size) override {
+    if (left_ == 0) return -1;
+    const long got = real_->Read(buffer, std::min(size, left_));
+    if (got > 0) left_ -= static_cast<size_t>(got);
+    return got == 0 ? -1 : got;
+  }
+
+ private:
+  std::unique_ptr<InputFile> real_;
+  size_t left_;
+};
+
+}  // namespace
+
+std::vector<FolderEntry> FaultyFileSystem::ListFiles(const std::string& folder,
+                                                     const std::function<bool(std::string_view)>& wanted) {
+  return real_.ListFiles(folder, wanted);
+}
+
+std::unique_ptr<InputFile> FaultyFileSystem::OpenForReading(const std::string& path) {
+  if (vanished_.count(path)) return nullptr;
+  std::unique_ptr<InputFile> file = real_.OpenForReading(path);
+  const auto limit = read_limits_.find(path);
+  if (!file || limit == read_limits_.end()) return file;
+  return std::make_unique<FailingInputFile>(std::move(file), limit->second);
+}
+
+bool FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+  ++replace_count;
+  if (replace_fails) return false;
+  return real_.ReplaceFile(path, bytes);
+}
+
+}  // namespace kit::testing

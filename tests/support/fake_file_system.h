@@ -1,0 +1,36 @@
+#pragma once
+// A file system for tests: the real files of a temporary directory, with faults on request.
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "support/real_file_system.h"
+
+namespace kit::testing {
+
+/// The real file system, but a read of a named file can fail part-way, a file can vanish between the
+/// search and the open, and the replace of a file can fail as on a full disk, all in-process and as any user.
+class FaultyFileSystem final : public FileSystem {
+ public:
+  std::vector<FolderEntry> ListFiles(const std::string& folder,
+                                     const std::function<bool(std::string_view)>& wanted) override;
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+
+  /// Reads of `path` fail once `bytes` of it have been delivered.
+  void FailReadsAfter(const std::string& path, size_t bytes) { read_limits_[path] = bytes; }
+  /// `path` is still listed but can no longer be opened.
+  void Vanish(const std::string& path) { vanished_.insert(path); }
+  /// Every replace fails and leaves the old file as it was.
+  bool replace_fails = false;
+  /// How many replaces were asked for.
+  int replace_count = 0;
+
+ private:
+  RealFileSystem real_;
+  std::map<std::string, size_t> read_limits_;
+  std::set<std::string> vanished_;
+};
+
+}  // namespace kit::testing

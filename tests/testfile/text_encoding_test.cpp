@@ -1,0 +1,124 @@
+#include "testfile/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testfile/test_file_reader.h"
+#include "support/test_texts.h"
+#include "support/fake_devices.h"
+
+namespace kit {
+namespace {
+
+using testing::CapitalsLines;
+using testing::Cp;
+using testing::InCp866;
+using testing::JoinLines;
+using testing::ToWindows1251;
+
+std::vector<std::string> AllLines(const std::string& bytes, TextEncoding* encoding = nullptr) {
+  TestFileReader reader;
+  reader.OpenText(bytes);
+  if (encoding) *encoding = reader.Encoding();
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+// Real Russian texts of the kinds teachers write, beyond the example.
+const std::vector<std::vector<std::string>>& RussianTexts() {
+  static const std::vector<std::vector<std::string>> texts = {
+      CapitalsLines(),
+      {"~Да", "#Ответьте: да или нет?"},
+      {"~ТЕСТ ПО ИСТОРИИ", "#В каком году была Куликовская битва?", "?1380", "@1", "-"},
+      {"~Ёжики и ёлки", "#Сколько иголок у ежа?", "!Много", "@1", "!Мало", "@0", "-"},
+      {"~Физика: «Механика» — основы", "#Что измеряется в ньютонах?", "!Сила", "@1", "-"},
+      {"~Таблица", "╔══════════╗", "║ Вопросы  ║", "╚══════════╝", "#Что это?", "-"},
+  };
+  return texts;
+}
+
+TEST(TextEncodingTest, GenuineRussianInEachEncodingReadsTheSame) {
+  struct Style {
+    const char* name;
+    TextEncoding encoding;
+    std::string (*encode)(const std::vector<std::string>&);
+  };
+  const std::vector<Style> styles = {
+      {"cp866 crlf", TextEncoding::kCp866,
+       [](const std::vector<std::string>& t) { return JoinLines(InCp866(t), "\r\n"); }},
+      {"utf-8 lf", TextEncoding::kUtf8, [](const std::vector<std::string>& t) { return JoinLines(t, "\n"); }},
+      {"utf-8 bom cr lf", TextEncoding::kUtf8,
+       [](const std::vector<std::string>& t) { return "\xEF\xBB\xBF" + JoinLines(t, "\r\n"); }},
+      {"utf-8 cr", TextEncoding::kUtf8, [](const std::vector<std::string>& t) { return JoinLines(t, "\r"); }},
+      {"windows-1251 crlf", TextEncoding::kWindows1251,
+       [](const std::vector<std::string>& t) { return JoinLines(testing::InWindows1251(t), "\r\n"); }},
+  };
+  for (const auto& text : RussianTexts()) {
+    for (const auto& style : styles) {
+      // Box drawing has no Windows-1251 form; that file is only written where it can be.
+      if (style.encoding == TextEncoding::kWindows1251 && text[1].starts_with("╔")) continue;
+      TextEncoding found{};
+      const auto lines = AllLines(style.encode(text), &found);
+      EXPECT_EQ(found, style.encoding) << style.name << ": " << text[0];
+      const std::vector<std::string> expected = InCp866(text);
+      // « » and — have no code page 866 code: Cp, like the reader, gives '?' for them.
+      EXPECT_EQ(lines, expected) << style.name << ": " << text[0];
+    }
+  }
+}
+
+TEST(TextEncodingTest, DetectionTable) {
+  struct Case {
+    const char* name;
+    std::string sample;
+    bool complete;
+    TextEncoding expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", true, TextEncoding::kCp866},
+      {"ascii only", "~Test\r\nt5\r\n", true, TextEncoding::kCp866},
+      {"bom alone", "\xEF\xBB\xBF", true, TextEncoding::kUtf8},
+      {"bom then junk", "\xEF\xBB\xBF\xFF\xFE", true, TextEncoding::kUtf8},
+      {"utf-8 letters", "Привет", true, TextEncoding::kUtf8},
+      {"utf-8 cut at an incomplete sample's end", "Привет\xD0", false, TextEncoding::kUtf8},
+      {"utf-8 cut at a complete file's end", "Привет\xD0", true, TextEncoding::kCp866},
+      {"utf-8 overlong form is not utf-8", "\xC0\xAF\xC0\xAF", true, TextEncoding::kCp866},
+      // Ambiguous bytes read as code page 866, as the format always had it.
+      {"cp866 р..я only", Cp("рёт"), true, TextEncoding::kCp866},
+      {"cp866 box drawing only", Cp("╔═══╗"), true, TextEncoding::kCp866},
+      {"cp866 word", Cp("Привет, как дела?"), true, TextEncoding::kCp866},
+      {"1251 word", ToWindows1251("Привет, как дела?"), true, TextEncoding::kWindows1251},
+      {"1251 short", ToWindows1251("Тест"), true, TextEncoding::kWindows1251},
+      {"1251 capitals only are ambiguous", ToWindows1251("ДА"), true, TextEncoding::kCp866},
+      {"binary junk", std::string("\x01\x80\x81\x90\xF5\xF6\x00\x02", 8), true, TextEncoding::kCp866},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectEncoding(c.sample, c.complete), c.expected) << c.name;
+}
+
+TEST(TextEncodingTest, CharactersWithoutCodeBecomeQuestionMarks) {
+  EXPECT_EQ(AllLines("~Язык 日本 € ok\n"), (std::vector<std::string>{Cp("~Язык ?? ? ok")}));
+  // A broken sequence in a file otherwise UTF-8 (past the part that decides) shows as '?'.
+  std::string text = "~Тест\n" + std::string(kEncodingSampleBytes, 'a') + "\n\xD0x\n";
+  const auto lines = AllLines(text);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "?x");
+  // Windows-1251's one unassigned byte.
+  EXPECT_EQ(AllLines(ToWindows1251("Тест тут ") + "\x98\r\n"), (std::vector<std::string>{Cp("Тест тут ?")}));
+}
+
+TEST(TextEncodingTest, Windows1251TableAgreesWithCodePage866ForCyrillic) {
+  for (int byte = 0xC0; byte <= 0xFF; ++byte) {
+    const uint8_t cp = FileCharToCp866(Windows1251ToUnicode(static_cast<uint8_t>(byte)));
+    EXPECT_NE(cp, '?') << byte;
+  }
+  EXPECT_EQ(FileCharToCp866(Windows1251ToUnicode(0xA8)), 0xF0);  // Ё
+  EXPECT_EQ(FileCharToCp866(Windows1251ToUnicode(0xB8)), 0xF1);  // ё
+  EXPECT_EQ(FileCharToCp866('\t'), '\t');
+  EXPECT_EQ(FileCharToCp866(0), 0);
+}
+
+}  // namespace
+}  // namespace kit
