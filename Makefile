@@ -2,12 +2,14 @@
 #   make run    builds tester and starts it on the sample tests (in build/default/run, so the checkout stays clean)
 #   make test   builds everything and runs every test: the normal build, the sanitizer build, a short fuzz run,
 #               and the Windows programs under Wine (skipped where mingw-w64 or Wine is missing)
-#   make windows  cross-builds the Windows programs and their zip in build/windows
+#   make package   the .deb for the school's computers (build/default/classroom-testing-kit_*.deb)
+#   make tarball   fully static programs in a .tar.gz for any Linux (build/static/classroom-testing-kit-*.tar.gz)
+#   make windows   the Windows programs and their zip, cross-built (build/windows/classroom-testing-kit-*-windows.zip)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run test test-default test-asan test-windows windows fuzz bench install clean
+.PHONY: all bootstrap build run test test-default test-asan test-windows windows fuzz bench install package tarball clean
 
 all: build
 
@@ -50,6 +52,19 @@ bench: build
 
 install: build
 	cmake --install build/default
+
+package: build
+	cd build/default && cpack -G DEB
+	@ls build/default/*.deb
+
+tarball: bootstrap
+	cmake --preset static
+	cmake --build --preset static -j $(JOBS)
+	build/static/src/shell/tester --version
+	@for p in src/shell/tester src/grader/grader src/tstcheck/tstcheck; do \
+	  file -L build/static/$$p | grep -q 'statically linked' || { echo "$$p is not static" >&2; exit 1; }; done
+	cd build/static && cpack -G TGZ
+	@ls build/static/*.tar.gz
 
 clean:
 	rm -rf build

@@ -5,7 +5,7 @@
 //   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
 //     --runs N        start-up runs of each program (default 30); the other medians take fewer
 //     --raw           print the bytes each measured key press wrote, escaped, on standard error
-//     --only SECTION  one section: keys, question, answer, startup, catalog, memory
+//     --only SECTION  one section: frame, keys, question, answer, startup, catalog, memory
 //     --tester PATH   another build of tester (to compare before and after a change)
 
 #include <fcntl.h>
@@ -33,6 +33,7 @@
 #include "harness/pty_session.h"
 #include "harness/temp_dir.h"
 #include "process_stats.h"
+#include "replay_terminal.h"
 
 namespace kit::bench {
 namespace {
@@ -120,9 +121,11 @@ std::unique_ptr<PtySession> StartAtTitle(const std::string& tester, const TempDi
   return session;
 }
 
-// What one key press wrote, beside the floor for the change it made.
+// What one key press wrote, beside the floors for the change it made: with cursor moves, colours and glyphs
+// only, and with the erase and repeat sequences the terminal offers as well.
 struct KeyCost {
   uint64_t bytes = 0;
+  uint64_t plain_floor = 0;
   uint64_t floor = 0;
 };
 
@@ -131,10 +134,37 @@ CursorLook CursorOf(PtySession& session) {
   return {column, row, session.CursorVisible()};
 }
 
+// The terminal the harness emulates, as terminfo describes it.
+const TerminalExtras& Extras() {
+  static const TerminalExtras extras = ExtrasFromTerminfo("xterm-256color");
+  return extras;
+}
+
+// The floors for turning the screen the program had drawn with `history` into `after`; each floor string is
+// replayed on a fresh terminal after `history` and must leave `after` exactly, or the benchmark stops.
+KeyCost Floors(std::string_view history, const ScreenSnapshot& after, const CursorLook& cursor_after,
+               std::string_view label, std::string_view lead = "") {
+  ReplayTerminal terminal(after.columns(), after.rows());
+  terminal.Feed(history);
+  terminal.Feed(lead);
+  const ScreenSnapshot before = terminal.Screen();
+  KeyCost cost;
+  for (const bool extras : {false, true}) {
+    const std::string floor = std::string(lead) + FloorString(before, after, terminal.Cursor(), terminal.PenInForce(),
+                                                              cursor_after, extras ? Extras() : TerminalExtras{});
+    const std::string wrong = ReplayDifference(history, floor, after, cursor_after);
+    if (!wrong.empty()) {
+      throw std::runtime_error(std::string(label) + ": the floor string does not give the screen after: " + wrong +
+                               "\n  " + Escaped(floor));
+    }
+    (extras ? cost.floor : cost.plain_floor) = floor.size();
+  }
+  return cost;
+}
+
 // Sends `key`, waits until the program has answered and gone quiet, and compares the screens.
 KeyCost MeasureKey(PtySession& session, std::string_view key, const Options& options, std::string_view label) {
   const ScreenSnapshot before = session.Screen();
-  const CursorLook cursor_before = CursorOf(session);
   const uint64_t bytes_before = session.BytesReceived();
   const size_t raw_before = session.RawOutput().size();
   session.Send(key);
@@ -142,12 +172,18 @@ KeyCost MeasureKey(PtySession& session, std::string_view key, const Options& opt
   (void)session.WaitUntil([&](const ScreenSnapshot&) { return session.BytesReceived() > bytes_before; },
                           "an answer to the key", Duration{1500});
   Require(session.WaitForQuiet(Duration{120}), "quiet after a key");
-  KeyCost cost;
+  const std::string_view raw = session.RawOutput();
+  const std::string_view history = raw.substr(0, raw_before);
+  {
+    ReplayTerminal replay(before.columns(), before.rows());
+    replay.Feed(history);
+    if (!(replay.Screen() == before)) throw std::runtime_error(std::string(label) + ": the replayed screen differs");
+  }
+  KeyCost cost = Floors(history, session.Screen(), CursorOf(session), label);
   cost.bytes = session.BytesReceived() - bytes_before;
-  cost.floor = FloorBytes(before, session.Screen(), cursor_before, CursorOf(session));
   if (options.raw) {
-    std::cerr << label << ": " << cost.bytes << " bytes, floor " << cost.floor << "\n  "
-              << Escaped(std::string_view(session.RawOutput()).substr(raw_before)) << "\n";
+    std::cerr << label << ": " << cost.bytes << " bytes, floor " << cost.floor << " (plain " << cost.plain_floor
+              << ")\n  " << Escaped(raw.substr(raw_before)) << "\n";
   }
   return cost;
 }
@@ -155,26 +191,84 @@ KeyCost MeasureKey(PtySession& session, std::string_view key, const Options& opt
 // The medians of several presses of one key (or of a sequence whose cost is taken for each key).
 struct KeyFigure {
   double bytes = 0;
+  double plain_floor = 0;
   double floor = 0;
 };
 
 KeyFigure MedianCost(const std::vector<KeyCost>& costs) {
-  std::vector<double> bytes, floors;
+  std::vector<double> bytes, plain, floors;
   for (const KeyCost& cost : costs) {
     bytes.push_back(static_cast<double>(cost.bytes));
+    plain.push_back(static_cast<double>(cost.plain_floor));
     floors.push_back(static_cast<double>(cost.floor));
   }
-  return {Median(bytes), Median(floors)};
+  return {Median(bytes), Median(plain), Median(floors)};
 }
+
+constexpr double kFloorTarget = 1.2;
 
 Row KeyRow(const std::string& figure, const KeyFigure& cost) {
   const double ratio = cost.floor > 0 ? cost.bytes / cost.floor : 0;
   return {figure,
           Fixed(cost.bytes, 0) + " B",
-          Fixed(cost.floor, 0) + " B floor",
+          Fixed(cost.floor, 0) + " B floor (plain " + Fixed(cost.plain_floor, 0) + " B)",
           cost.floor > 0 ? Fixed(ratio) : "-",
-          "<= 1.5",
-          cost.floor > 0 && ratio <= 1.5 ? "ok" : "over"};
+          "<= " + Fixed(kFloorTarget, 1),
+          cost.floor > 0 && ratio <= kFloorTarget ? "ok" : "over"};
+}
+
+// The time from sending `key` to the last byte of the answer (the answer ends with `quiet` of silence).
+double KeyLatency(PtySession& session, std::string_view key, Duration quiet = Duration{60}) {
+  const uint64_t bytes_before = session.BytesReceived();
+  const auto start = Clock::now();
+  session.Send(key);
+  auto last = start;
+  uint64_t seen = bytes_before;
+  for (;;) {
+    session.Running();
+    const auto now = Clock::now();
+    if (session.BytesReceived() != seen) {
+      seen = session.BytesReceived();
+      last = now;
+    } else if (seen != bytes_before && now - last > quiet) {
+      break;
+    } else if (now - start > std::chrono::seconds(3)) {
+      throw std::runtime_error("no answer to a key within 3 s");
+    }
+  }
+  return Milliseconds(last - start);
+}
+
+// A bare echo on the same kind of pseudo-terminal: cat in raw mode, writing back each key it reads.
+double EchoLatency(const TempDir& directory, int presses) {
+  auto echo = Start("/bin/sh", {"-c", "stty raw -echo; echo ready; exec cat"}, directory.path());
+  Require(echo->WaitForText("ready"), "the echo");
+  Require(echo->WaitForQuiet(Duration{100}), "quiet echo");
+  std::vector<double> times;
+  for (int i = 0; i < presses; ++i) times.push_back(KeyLatency(*echo, "x"));
+  return Median(times);
+}
+
+Row LatencyRow(const std::string& figure, const std::vector<double>& ours, double echo) {
+  const double median = Median(ours);
+  return {figure,
+          Fixed(median, 3) + " ms",
+          Fixed(echo, 3) + " ms bare pty echo",
+          Fixed(median - echo, 3) + " ms more",
+          "report",
+          "-"};
+}
+
+// The first frame: every byte from the start to the complete title screen, beside the floor from a fresh
+// terminal (which has to enter the alternate screen too).
+void MeasureFirstFrame(const std::string& tester, const Options& options, std::vector<Row>& rows) {
+  TempDir directory;
+  auto session = StartAtTitle(tester, directory);
+  const KeyCost floors = Floors("", session->Screen(), CursorOf(*session), "first frame", "\x1b[?1049h");
+  KeyCost cost = floors;
+  cost.bytes = session->BytesReceived();
+  if (options.raw) std::cerr << "first frame: " << cost.bytes << " bytes\n  " << Escaped(session->RawOutput()) << "\n";
+  rows.push_back(KeyRow("bytes: first frame, title screen", MedianCost({cost})));
 }
 
 // Key presses in the catalog of the 50 large tests: highlight moves, the help pop-up, the yes/no dialog.
@@ -229,6 +323,10 @@ void MeasureLongTest(const std::string& tester, const Options& options, std::vec
     dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options, "question dialog No"));
   }
   rows.push_back(KeyRow("bytes/key: highlight move, question of 20 options", MedianCost(moves)));
+  std::vector<double> move_times;
+  for (int i = 0; i < 9; ++i) move_times.push_back(KeyLatency(*session, i % 2 == 0 ? e2e::key::kUp : e2e::key::kDown));
+  rows.push_back(
+      LatencyRow("latency: highlight move, key to last byte (median of 9)", move_times, EchoLatency(directory, 9)));
   rows.push_back(KeyRow("bytes/key: help pop-up opens (question)", MedianCost(help_open)));
   rows.push_back(KeyRow("bytes/key: help pop-up closes (question)", MedianCost(help_close)));
   rows.push_back(KeyRow("bytes/key: yes/no dialog opens (question)", MedianCost(dialog_open)));
@@ -238,23 +336,22 @@ void MeasureLongTest(const std::string& tester, const Options& options, std::vec
   std::vector<KeyCost> next_costs;
   for (int q = 1; q <= 30; ++q) {
     const std::string header = "Вопрос N" + std::to_string(q + 1) + ".";
-    const ScreenSnapshot before = session->Screen();
-    const CursorLook cursor_before = CursorOf(*session);
     const uint64_t bytes_before = session->BytesReceived();
+    const size_t raw_before = session->RawOutput().size();
     const auto start = Clock::now();
     session->Send(e2e::key::kEnter);
     Require(session->WaitForText(header), "next question");
     times.push_back(Milliseconds(Clock::now() - start));
     Require(session->WaitForQuiet(Duration{120}), "quiet question");
-    next_costs.push_back({session->BytesReceived() - bytes_before,
-                          FloorBytes(before, session->Screen(), cursor_before, CursorOf(*session))});
+    KeyCost cost = Floors(std::string_view(session->RawOutput()).substr(0, raw_before), session->Screen(),
+                          CursorOf(*session), "next question");
+    cost.bytes = session->BytesReceived() - bytes_before;
+    next_costs.push_back(cost);
   }
   rows.push_back(
       {"Enter to next question, 199 x 20 test (median of 30)", Fixed(Median(times)) + " ms", "-", "-", "report", "-"});
   const KeyFigure next_figure = MedianCost(next_costs);
-  rows.push_back({"bytes/key: Enter to next question (20 options)", Fixed(next_figure.bytes, 0) + " B",
-                  Fixed(next_figure.floor, 0) + " B floor",
-                  next_figure.floor > 0 ? Fixed(next_figure.bytes / next_figure.floor) : "-", "report", "-"});
+  rows.push_back(KeyRow("bytes/key: Enter to next question (20 options)", next_figure));
 }
 
 // A typed character in the answer field, and the CPU spent waiting there (a time limit runs).
@@ -267,6 +364,13 @@ void MeasureAnswerField(const std::string& tester, const Options& options, std::
     typed.push_back(MeasureKey(*session, letter, options, "answer letter"));
   }
   rows.push_back(KeyRow("bytes/key: typed character in the answer field", MedianCost(typed)));
+  std::vector<double> letter_times;
+  for (int i = 0; i < 9; ++i) {
+    letter_times.push_back(KeyLatency(*session, "ж"));
+    (void)KeyLatency(*session, e2e::key::kBackspace);
+  }
+  rows.push_back(
+      LatencyRow("latency: typed character, key to last byte (median of 9)", letter_times, EchoLatency(directory, 9)));
 
   const long before = CpuTicks(session->pid());
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -446,6 +550,10 @@ int Main(int argc, char** argv) {
       std::cerr << "writing 50 test files of 1 MiB...\n";
       large.emplace();
       WriteLargeCatalog(*large, 50, 1 << 20);
+    }
+    if (options.Runs("frame")) {
+      std::cerr << "first frame...\n";
+      MeasureFirstFrame(tester, options, rows);
     }
     if (options.Runs("keys")) {
       std::cerr << "catalog keys...\n";

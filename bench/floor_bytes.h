@@ -2,6 +2,7 @@
 // The fewest bytes a terminal needs to turn one screen into another: the yardstick for what a key press writes.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "harness/screen_snapshot.h"
@@ -16,6 +17,31 @@ struct CursorLook {
   bool operator==(const CursorLook&) const = default;
 };
 
+/// The colour "not known yet".
+inline constexpr int kUnknownColor = -1000;
+
+/// The colours the terminal writes the next glyph in: PC colours, e2e::kDefaultColor, or kUnknownColor.
+struct Pen {
+  int fore = kUnknownColor;
+  int back = kUnknownColor;
+  bool operator==(const Pen&) const = default;
+};
+
+/// What the terminal offers beyond cursor moves, colours and glyphs (its terminfo entry says which).
+struct TerminalExtras {
+  bool erase_characters = false;  ///< ECH, CSI n X (ech)
+  bool erase_line = false;        ///< EL, CSI K (el)
+  bool erase_display = false;     ///< ED, CSI J and CSI 2J (ed)
+  bool repeat = false;            ///< REP, CSI n b (rep)
+  bool wrap = false;              ///< a glyph after the last column goes on at the next row's start (am and xenl)
+
+  /// Every one of them, as xterm has.
+  static TerminalExtras All() { return {true, true, true, true, true}; }
+};
+
+/// The extras the terminfo entry of `terminal` (a TERM name) offers; none when terminfo does not know it.
+TerminalExtras ExtrasFromTerminfo(const char* terminal);
+
 /// Cells of one row that differ between two screens, columns `first`..`last` (1-based, inclusive).
 struct ChangedSpan {
   int row = 1;
@@ -27,21 +53,26 @@ struct ChangedSpan {
 /// The spans of cells whose glyph, foreground or background differ, row by row, left to right.
 std::vector<ChangedSpan> ChangedSpans(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after);
 
-/// The bytes of the shortest SGR sequence that sets the colours a cell needs, given the colours in force
-/// (-1000: not known); a blank's foreground does not show, so it never needs setting. 0 when nothing changes.
-int SgrBytes(int fore_now, int back_now, int fore_wanted, int back_wanted);
+/// The shortest SGR sequence that turns the colours in force into `wanted` ("" when they are the same).
+std::string SgrString(const Pen& now, const Pen& wanted);
 
-/// The floor: each changed span costs one cursor move (CSI row;col H), the SGR changes inside it and the UTF-8
-/// bytes of its glyphs; the colours in force carry over from span to span, unknown at the start. Where the
-/// cursor must show afterwards and does not already stand there, one more move; a change of visibility, its
-/// sequence (CSI ?25h / CSI ?25l).
+/// The shortest bytes that take the cursor from one cell to another with CUP, HPA, VPA, CUF, CUB, CUU, CUD,
+/// CR, LF and BS. `from_column` 81 stands for "just wrote the last column" (the wrap still pending).
+std::string MoveString(int from_column, int from_row, int to_column, int to_row);
+
+/// The least bytes found that turn `before` into `after` (every cell's glyph, foreground and background,
+/// blanks' foregrounds included) and leave the cursor as `cursor_after` says, starting from `cursor_before`
+/// with `pen_before` in force. Cells are written in reading order with the cheapest of the moves above or by
+/// writing unchanged cells over again; the colours change by the shortest SGR from those in force; where
+/// `extras` allow, runs of blanks are erased (ECH, EL, ED below the cursor or the whole screen first), runs of
+/// one glyph repeated (REP), and a full row runs on into the next.
+std::string FloorString(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after,
+                        const CursorLook& cursor_before, const Pen& pen_before, const CursorLook& cursor_after,
+                        const TerminalExtras& extras);
+
+/// The length of FloorString.
 uint64_t FloorBytes(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after,
-                    const CursorLook& cursor_before, const CursorLook& cursor_after);
-
-/// The bytes of CSI row;col H for a 1-based cell.
-int CursorMoveBytes(int column, int row);
-
-/// The colour "not known yet" of SgrBytes.
-inline constexpr int kUnknownColor = -1000;
+                    const CursorLook& cursor_before, const Pen& pen_before, const CursorLook& cursor_after,
+                    const TerminalExtras& extras);
 
 }  // namespace kit::bench

@@ -1,6 +1,6 @@
 # The zip a Windows school gets: the three programs, the sample tests and the teachers' guide, side by side, so that
 # tester.exe started from the unpacked folder finds the samples at once. Built with the programs (make windows).
-set(KIT_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/classroom-testing-kit-windows.zip)
+set(KIT_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/classroom-testing-kit-${PROJECT_VERSION}-windows.zip)
 set(KIT_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip)
 file(GLOB KIT_SAMPLE_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.tst)
 set(KIT_GUIDE ${PROJECT_SOURCE_DIR}/docs/teachers-guide.md)

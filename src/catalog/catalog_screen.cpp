@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/key_codes.h"
 #include "catalog/catalog_list.h"
+#include "screen/frame.h"
+#include "screen/region.h"
+#include "screen/status_line.h"
 #include "testfile/file_name.h"
 #include "testfile/test_description.h"
 #include "testfile/test_file_list.h"
 #include "testfile/test_file_reader.h"
-#include "base/cp866.h"
-#include "base/key_codes.h"
-#include "screen/frame.h"
-#include "screen/region.h"
-#include "screen/status_line.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/key_hints.h"
+#include "widgets/pop_up.h"
 #include "widgets/test_file_errors.h"
 
 namespace kit {
@@ -54,7 +55,7 @@ std::vector<CatalogEntry> FindTests(FileSystem& files) {
 
 void ShowNoTests(TesterState& state) {
   Console& console = state.console;
-  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, kShadowedFrame, "");
   console.MoveCursor(6, 1);
   console.WriteText("Тесты не найдены."_cp);
   console.ToneOn(225);
@@ -65,26 +66,14 @@ void ShowNoTests(TesterState& state) {
 }
 
 void SetListWindow(Console& console) {
-  ShowKeyHints(console, 1);
+  ShowKeyHints(console, KeyHints::kCatalog);
   console.SetWindow(2, 3, 79, 23);
   console.SetForeColor(15);
 }
 
-// Shows a pop-up drawn by `draw` over `rect` with `bottom_text` on row 25 until a key, then puts the list back.
-template <typename Draw>
-void ShowPopUp(Console& console, Rect rect, std::string_view bottom_text, Draw draw) {
-  std::vector<uint8_t> saved = NewRegionBuffer(rect);
-  SaveRegion(console, rect, saved);
-  draw();
-  ShowBottomText(console, bottom_text);
-  console.WaitAnyKey();
-  RestoreRegion(console, rect, saved);
-  SetListWindow(console);
-}
-
 void ShowHelp(Console& console) {
   ShowPopUp(console, kHelpRect, kPressAnyKeyText, [&] {
-    DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
+    DrawFrame(console, 15, 3, 66, 21, 15, 11, kShadowedFrame, "Помощь"_cp);
     console.SetForeColor(0);
     static constexpr std::string_view kLines[] = {
         "При помощи курсора вы можете выбрать тест из "_cp,     "нескольких предложенных. Программа автоматичес-"_cp,
@@ -95,6 +84,7 @@ void ShowHelp(Console& console) {
     };
     for (std::string_view line : kLines) console.WriteLine(line);
   });
+  SetListWindow(console);
 }
 
 // The name as the file-name box shows it: whole when it fits, otherwise its first 7 characters, "~" and its
@@ -106,20 +96,17 @@ std::string ShortenedName(const std::string& shown) {
 
 void ShowFileName(Console& console, const TestFile& file) {
   ShowPopUp(console, kFileNameRect, " Имя файла теста по комментарию"_cp, [&] {
-    DrawFrame(console, 27, 11, 53, 13, 15, 5, 1, 1, "");
+    DrawFrame(console, 27, 11, 53, 13, 15, 5, kShadowedFrame, "");
     console.MoveCursor(2, 1);
     console.WriteText(std::string("Имя файла: "_cp) + ShortenedName(file.shown));
   });
+  SetListWindow(console);
 }
 
 // Returns true when leaving was confirmed; on No the list is back as it was.
 bool AskToLeave(TesterState& state) {
-  Console& console = state.console;
-  SaveRegion(console, kDialogRect, state.DialogSave);
-  ConfirmDialog(state, kConfirmExit);
-  if (IsYes(state.LastKey)) return true;
-  RestoreRegion(console, kDialogRect, state.DialogSave);
-  SetListWindow(console);
+  if (AskOverScreen(state, ConfirmKind::kExit)) return true;
+  SetListWindow(state.console);
   return false;
 }
 
@@ -130,7 +117,7 @@ void SelectTest(TesterState& state) {
   console.SetWindow(1, 1, 80, 25);
   console.SetBackColor(1);
   console.ClearWindow();
-  ShowKeyHints(console, 0);
+  ShowKeyHints(console, KeyHints::kCatalogEntry);
 
   std::vector<CatalogEntry> entries = FindTests(state.console.Io().files);
   state.TestFiles.clear();
@@ -145,13 +132,13 @@ void SelectTest(TesterState& state) {
   }
   const int test_count = static_cast<int>(comments.size());
 
-  ClearStatusLine(console, 1);
+  ClearStatusLine(console, StatusRow::kTop);
   console.SetForeColor(0);
   console.MoveCursor(32, 1);
   console.WriteText(CountLineText(test_count));
 
-  ShowKeyHints(console, 1);
-  DrawFrame(console, 1, 2, 80, 24, 15, 1, 1, 0, "Список тестов"_cp);
+  ShowKeyHints(console, KeyHints::kCatalog);
+  DrawFrame(console, 1, 2, 80, 24, 15, 1, kFlatFrame, "Список тестов"_cp);
   const int origin_x = console.CursorColumn();
   const int origin_y = console.CursorRow();
   state.SelectedTest = 1;

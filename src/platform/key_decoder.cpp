@@ -1,7 +1,6 @@
 #include "platform/key_decoder.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/cp866.h"
 #include "base/key_codes.h"
@@ -10,7 +9,7 @@ namespace kit {
 namespace {
 
 constexpr uint8_t kScanAltO = 24;
-// A sequence longer than this is garbage; dropping it keeps the held bytes bounded.
+// A sequence longer than this is garbage: it is dropped whole, however it arrives, and the held bytes stay bounded.
 constexpr size_t kLongestSequence = 32;
 
 void EmitExtended(std::vector<uint8_t>& keys, uint8_t scan) {
@@ -113,10 +112,26 @@ void EmitCsi(std::vector<uint8_t>& keys, std::string_view parameters, char final
 bool IsParameterByte(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool IsIntermediateByte(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
 bool IsFinalByte(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool IsSs3ParameterByte(uint8_t b) { return (b >= '0' && b <= '9') || b == ';'; }
+
+// How many bytes of an over-long sequence being dropped `b` takes: 1 for a byte of it (the final byte ends it),
+// 0 for a byte that is not part of it and ends it too. `skip` moves on as the sequence does.
+size_t SkipByte(uint8_t b, SkipPhase& skip) {
+  const bool stays = (skip == SkipPhase::kCsiParameters && IsParameterByte(b)) ||
+                     (skip != SkipPhase::kSs3Parameters && IsIntermediateByte(b)) ||
+                     (skip == SkipPhase::kSs3Parameters && IsSs3ParameterByte(b));
+  if (stays) {
+    if (skip == SkipPhase::kCsiParameters && IsIntermediateByte(b)) skip = SkipPhase::kCsiIntermediates;
+    return 1;
+  }
+  const bool ends_it = IsFinalByte(b);
+  skip = SkipPhase::kNone;
+  return ends_it ? 1 : 0;
+}
 
 // Each Decode* takes what it can from the start of `s` and returns the bytes used, or 0 when it needs more input.
 
-size_t DecodeCsi(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
+size_t DecodeCsi(std::string_view s, bool at_end, std::vector<uint8_t>& keys, SkipPhase& skip) {
   size_t i = 2;
   if (s.size() > i && s[i] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
     if (s.size() == i + 1) return at_end ? s.size() : 0;
@@ -127,28 +142,42 @@ size_t DecodeCsi(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
   while (i < s.size() && IsParameterByte(static_cast<uint8_t>(s[i]))) ++i;
   const size_t parameters_end = i;
   while (i < s.size() && IsIntermediateByte(static_cast<uint8_t>(s[i]))) ++i;
-  if (i >= s.size()) return at_end || i > kLongestSequence ? s.size() : 0;
+  if (i >= s.size()) {
+    if (at_end) return s.size();
+    if (i <= kLongestSequence) return 0;
+    // Too long already: what is held goes, and the rest is dropped as it comes (the final byte with it).
+    skip = i > parameters_end ? SkipPhase::kCsiIntermediates : SkipPhase::kCsiParameters;
+    return s.size();
+  }
   const auto final_byte = static_cast<uint8_t>(s[i]);
   if (!IsFinalByte(final_byte)) return i;  // broken off: drop it and read the odd byte afresh
-  if (parameters_end == i) EmitCsi(keys, s.substr(2, parameters_end - 2), static_cast<char>(final_byte));
+  if (parameters_end == i && i <= kLongestSequence) {
+    EmitCsi(keys, s.substr(2, parameters_end - 2), static_cast<char>(final_byte));
+  }
   return i + 1;
 }
 
-size_t DecodeSs3(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
+size_t DecodeSs3(std::string_view s, bool at_end, std::vector<uint8_t>& keys, SkipPhase& skip) {
   if (s.size() == 2) {
     if (!at_end) return 0;
     EmitExtended(keys, kScanAltO);  // ESC O with nothing after it is Alt+O
     return 2;
   }
   size_t i = 2;
-  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';')) ++i;
-  if (i >= s.size()) return at_end || i > kLongestSequence ? s.size() : 0;
+  while (i < s.size() && IsSs3ParameterByte(static_cast<uint8_t>(s[i]))) ++i;
+  if (i >= s.size()) {
+    if (at_end) return s.size();
+    if (i <= kLongestSequence) return 0;
+    skip = SkipPhase::kSs3Parameters;
+    return s.size();
+  }
   const auto final_byte = static_cast<uint8_t>(s[i]);
   if (!IsFinalByte(final_byte)) {
     if (i > 2) return i;
     EmitExtended(keys, kScanAltO);  // Alt+O, then the byte that followed it
     return 2;
   }
+  if (i > kLongestSequence) return i + 1;
   if (final_byte == 'M') {
     keys.push_back(kKeyEnter);  // keypad Enter in application mode
   } else if (final_byte >= 'j' && final_byte <= 'y') {
@@ -159,15 +188,15 @@ size_t DecodeSs3(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
   return i + 1;
 }
 
-size_t DecodeEscape(std::string_view s, bool at_end, std::vector<uint8_t>& keys) {
+size_t DecodeEscape(std::string_view s, bool at_end, std::vector<uint8_t>& keys, SkipPhase& skip) {
   if (s.size() == 1) {
     if (!at_end) return 0;
     keys.push_back(kKeyEsc);
     return 1;
   }
   const auto next = static_cast<uint8_t>(s[1]);
-  if (next == '[') return DecodeCsi(s, at_end, keys);
-  if (next == 'O') return DecodeSs3(s, at_end, keys);
+  if (next == '[') return DecodeCsi(s, at_end, keys, skip);
+  if (next == 'O') return DecodeSs3(s, at_end, keys, skip);
   if (next < 0x20 || next == 0x7F) {  // Esc, then a control key typed quickly after it
     keys.push_back(kKeyEsc);
     return 1;
@@ -227,8 +256,12 @@ void KeyDecoder::Decode(std::vector<uint8_t>& keys, bool at_end) {
     std::string_view rest = std::string_view(held_).substr(pos);
     const auto lead = static_cast<uint8_t>(rest[0]);
     size_t used = 0;
+    if (skip_ != SkipPhase::kNone) {
+      pos += SkipByte(lead, skip_);
+      continue;
+    }
     if (lead == kKeyEsc) {
-      used = DecodeEscape(rest, at_end, keys);
+      used = DecodeEscape(rest, at_end, keys, skip_);
     } else if (lead < 0x80) {
       EmitPlain(keys, lead);
       used = 1;
@@ -239,6 +272,7 @@ void KeyDecoder::Decode(std::vector<uint8_t>& keys, bool at_end) {
     pos += used;
   }
   held_.erase(0, pos);
+  if (at_end) skip_ = SkipPhase::kNone;  // a pause ends any sequence: what is typed next is new
 }
 
 }  // namespace kit

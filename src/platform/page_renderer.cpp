@@ -119,8 +119,9 @@ void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint
   }
 }
 
-void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows) {
-  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows,
+                      const std::string& exit_hint) {
+  const std::vector<std::string> lines = SizeNoticeLines(columns, rows, exit_hint);
   const int count = static_cast<int>(lines.size());
   const int top = rows > count ? (rows - count) / 2 : 0;
   for (int i = 0; i < count && top + i < rows; ++i) {

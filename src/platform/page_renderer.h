@@ -52,7 +52,8 @@ class PageRenderer {
 void AppendGlyph(std::string& out, uint8_t code);
 
 /// Appends the notice, centred in a terminal of `columns` x `rows`, each line cut to the width.
-void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows);
+void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows,
+                      const std::string& exit_hint = "");
 
 /// Rows 1..`rows` of `cells` as lines of text in their colours for the normal screen: trailing blanks on black
 /// dropped, colours reset at each line's end, each line ended by CR LF.

@@ -1,15 +1,20 @@
 #include "devices/program_main.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "base/command_line.h"
 #include "base/program_exit.h"
 #include "platform/monotonic_clock.h"
 #include "platform/posix_file_system.h"
@@ -33,9 +38,38 @@ void Report(const char* program, const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s: %s\n", program, message.c_str());
 }
 
+// A descriptor of its own for the terminal's output, non-blocking, so that a terminal that takes no output never
+// holds the program in a write (the shell's descriptor keeps its own flags). Standard output where none opens.
+int OpenTerminalOutput() {
+  const char* name = ttyname(STDOUT_FILENO);
+  if (name == nullptr) return STDOUT_FILENO;
+  const int fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return STDOUT_FILENO;
+  struct stat opened {};
+  struct stat standard {};
+  if (fstat(fd, &opened) != 0 || fstat(STDOUT_FILENO, &standard) != 0 || opened.st_rdev != standard.st_rdev) {
+    close(fd);
+    return STDOUT_FILENO;
+  }
+  return fd;
+}
+
+// True when `keys` (as the decoder gives them: codes, or 0 and a scan code) hold the key `wanted`.
+bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
+  if (wanted.empty()) return false;
+  for (size_t i = 0; i < keys.size(); i += keys[i] == 0 ? 2 : 1) {
+    if (keys.size() - i >= wanted.size() &&
+        std::equal(wanted.begin(), wanted.end(), keys.begin() + i,
+                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
+int RunProgram(const char* program, const std::function<int(Devices&)>& body, const SizeNoticeExit& notice_exit) {
   UseUtf8Locale();
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     Report(program, "ошибка 11: нужен терминал: стандартный ввод и вывод программы должны быть терминалом");
@@ -44,11 +78,17 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
 
   int code = 0;
   std::string message;
+  const int out_fd = OpenTerminalOutput();
   try {
     SignalWatch signals;
-    TerminalDisplay display(STDIN_FILENO, STDOUT_FILENO, TerminalCodesFromTerminfo(STDOUT_FILENO));
+    TerminalDisplay display(STDIN_FILENO, out_fd, TerminalCodesFromTerminfo(STDOUT_FILENO), &signals);
+    display.SetSizeNoticeHint(notice_exit.hint);
+    signals.SetStopHooks({[&display] { display.Suspend(); }, [&display] { display.Resume(); }});
     TerminalKeyboard keyboard(STDIN_FILENO, signals,
-                              {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); }});
+                              {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); },
+                               [&notice_exit](const std::vector<uint8_t>& keys) {
+                                 if (HoldsKey(keys, notice_exit.key)) throw ProgramExit{notice_exit.exit_code, ""};
+                               }});
     ToneSpeaker speaker(signals, [&display] { display.RingBell(); });
     MonotonicClock clock;
     PosixFileSystem files;
@@ -74,15 +114,17 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
     code = exit.code;
     message = exit.message;
   }
+  if (out_fd != STDOUT_FILENO) close(out_fd);
   Report(program, message);
   return code;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return ArgumentsOf(argc, argv); }
+
 int RunTextProgram(int argc, char** argv,
                    const std::function<int(const std::vector<std::string>& args, FileSystem& files)>& body) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
   PosixFileSystem files;
-  return body(args, files);
+  return body(ProgramArguments(argc, argv), files);
 }
 
 }  // namespace kit

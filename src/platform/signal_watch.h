@@ -1,7 +1,14 @@
 #pragma once
-// The signals the programs answer: a resized terminal, and requests to end (SIGTERM, SIGHUP, SIGINT).
+// The signals the programs answer: a resized terminal; requests to end (every signal whose default ends the
+// process); a stop from outside (SIGTSTP) and the continue after it; and the crash signals, after which the terminal
+// is given back before the process ends as it would have.
+
+#include <termios.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <string_view>
 
 namespace kit {
 
@@ -9,6 +16,12 @@ namespace kit {
 /// One at a time; the previous handlers come back when it goes.
 class SignalWatch {
  public:
+  /// What a stop from outside does with the terminal: gives it back before the stop, takes it again after.
+  struct StopHooks {
+    std::function<void()> give_back;   ///< the terminal as it was found, before the process stops
+    std::function<void()> take_again;  ///< full-screen mode again and the whole page redrawn, once continued
+  };
+
   SignalWatch();
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
@@ -21,14 +34,30 @@ class SignalWatch {
   /// True once after each change of the terminal's size.
   bool TakeResize();
   /// The signal that asked the program to end, or 0.
-  int TerminationSignal() const;
+  static int TerminationSignal();
   /// Throws ProgramExit with exit code 128 + signal when the program was asked to end.
-  void ThrowIfTerminated() const;
-  /// Sleeps `ms` milliseconds without spinning; a request to end cuts it short with ProgramExit.
+  static void ThrowIfTerminated();
+  /// Sleeps `ms` milliseconds without spinning; a request to end cuts it short with ProgramExit, a stop from
+  /// outside is served in the middle.
   void Sleep(int ms);
 
+  /// Sets what a stop from outside does with the terminal.
+  void SetStopHooks(StopHooks hooks) { stop_hooks_ = std::move(hooks); }
+  /// Serves a stop asked from outside since the last call: gives the terminal back, stops the process, and takes
+  /// the terminal again once continued. A continue after a stop by anyone else takes the terminal again too.
+  void ServeStop();
+
+  /// Readies the crash handlers to give the terminal back: `bytes` written to `out_fd` (at most 255 bytes are
+  /// kept), then `settings` set on `in_fd`. Called whenever the terminal is taken.
+  static void ArmTerminalRestore(int out_fd, int in_fd, const termios& settings, std::string_view bytes);
+  /// The terminal has been given back: a crash now leaves it alone.
+  static void DisarmTerminalRestore();
+
  private:
-  struct sigaction previous_[4] = {};  // the handlers to give back, one per watched signal
+  StopHooks stop_hooks_;
+  std::unique_ptr<struct sigaction[]> previous_;  // the handlers to give back, by signal number
+  std::unique_ptr<char[]> crash_stack_;           // where the crash handler runs when the stack has overflowed
+  bool own_crash_stack_ = false;
   int wake_read_ = -1;
   int wake_write_ = -1;
 };

@@ -1,12 +1,15 @@
 #include "platform/terminal_display.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "base/program_exit.h"
-#include "platform/write_all.h"
 
 namespace kit {
 namespace {
@@ -26,10 +29,39 @@ termios RawMode(termios mode) {
   return mode;
 }
 
+// Asks the terminal to make its window at least 80x25 (the standard window-size request; terminals that do not
+// know it ignore it). A terminal that does resize reports it with SIGWINCH, and the page comes at once.
+std::string ResizeRequest(int columns, int rows) {
+  return "\x1b[8;" + std::to_string(std::max(rows, kPageRows)) + ";" + std::to_string(std::max(columns, kPageColumns)) +
+         "t";
+}
+
+// Writes what a terminal takes within about a second; false when it took less than all of it.
+bool WriteWithin(int fd, std::string_view bytes) {
+  for (int waits = 0; !bytes.empty();) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waits < 10) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, 100);
+      ++waits;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// CAN ends any control sequence a cut-short write left open, so that the terminal reads what follows afresh.
+constexpr char kCancelSequence[] = "\x18";
+
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int in_fd, int out_fd, TerminalCodes codes)
-    : in_fd_(in_fd), out_fd_(out_fd), codes_(std::move(codes)) {
+TerminalDisplay::TerminalDisplay(int in_fd, int out_fd, TerminalCodes codes, SignalWatch* signals)
+    : in_fd_(in_fd), out_fd_(out_fd), codes_(std::move(codes)), signals_(signals) {
   ReadSize();
   tall_ = rows_ > kPageRows;
 }
@@ -45,32 +77,101 @@ void TerminalDisplay::ReadSize() {
 }
 
 void TerminalDisplay::Send(const std::string& bytes) {
-  if (!WriteAll(out_fd_, bytes)) throw ProgramExit{kErrorConsole, "ошибка 10: вывод на терминал не удался"};
+  std::string_view rest = bytes;
+  const auto end_if_asked = [&] {
+    if (signals_ == nullptr || SignalWatch::TerminationSignal() == 0) return;
+    cut_short_ = cut_short_ || rest.size() != bytes.size();
+    SignalWatch::ThrowIfTerminated();
+  };
+  while (!rest.empty()) {
+    const ssize_t written = write(out_fd_, rest.data(), rest.size());
+    if (written > 0) {
+      rest.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) {
+      end_if_asked();
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The terminal takes nothing for now (paused, or its reader busy): wait for it, or for a request to end.
+      const int wake = signals_ != nullptr ? signals_->WakeFd() : -1;
+      pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {wake, POLLIN, 0}};
+      const int ready = poll(fds, wake >= 0 ? 2 : 1, signals_ != nullptr ? -1 : 1000);
+      if (ready > 0 && (fds[1].revents & POLLIN) != 0) signals_->Drain();
+      end_if_asked();
+      if (ready != 0 || signals_ != nullptr) continue;
+    }
+    cut_short_ = cut_short_ || rest.size() != bytes.size();
+    throw ProgramExit{kErrorConsole, "ошибка 10: вывод на терминал не удался"};
+  }
+}
+
+std::string TerminalDisplay::GiveBackBytes() const {
+  std::string out = cut_short_ ? kCancelSequence : "";
+  out += codes_.reset_attributes;
+  if (shape_sent_) out += codes_.default_cursor_shape;
+  return out + codes_.show_cursor + codes_.leave_full_screen;
+}
+
+void TerminalDisplay::TakeTerminal() {
+  const termios raw = RawMode(saved_);
+  if (tcsetattr(in_fd_, TCSANOW, &raw) != 0) throw ProgramExit{kErrorConsole, "ошибка 10: нет доступа к терминалу"};
+  entered_ = true;
+  suspended_ = false;
+  // What a crash gives back, ready beforehand: a crash handler may not build it.
+  std::string crash_bytes = std::string(kCancelSequence) + codes_.reset_attributes;
+  if (!codes_.underline_cursor.empty()) crash_bytes += codes_.default_cursor_shape;
+  SignalWatch::ArmTerminalRestore(out_fd_, in_fd_, saved_, crash_bytes + codes_.show_cursor + codes_.leave_full_screen);
+  ReadSize();
+  full_redraw_ = true;
+  cursor_shown_ = false;
+  shape_sent_ = false;
+  renderer_.Forget();
+  Send(codes_.enter_full_screen + codes_.hide_cursor);
+}
+
+void TerminalDisplay::GiveTerminalBack() {
+  SignalWatch::DisarmTerminalRestore();
+  const std::string out = GiveBackBytes();
+  shape_sent_ = false;
+  cut_short_ = false;
+  // The terminal may be gone already, or take no output. What it has not taken of the page is dropped then, so
+  // that the way back reaches it: once it reads again, it sees only that.
+  if (WriteWithin(out_fd_, out)) {
+    tcsetattr(in_fd_, TCSAFLUSH, &saved_);
+    return;
+  }
+  tcflush(out_fd_, TCOFLUSH);
+  WriteWithin(out_fd_, kCancelSequence + out);
+  tcflush(in_fd_, TCIFLUSH);
+  tcsetattr(in_fd_, TCSANOW, &saved_);
 }
 
 void TerminalDisplay::Enter() {
   if (entered_) return;
   if (tcgetattr(in_fd_, &saved_) != 0) throw ProgramExit{kErrorConsole, "ошибка 10: нет доступа к терминалу"};
-  const termios raw = RawMode(saved_);
-  if (tcsetattr(in_fd_, TCSANOW, &raw) != 0) throw ProgramExit{kErrorConsole, "ошибка 10: нет доступа к терминалу"};
-  entered_ = true;
-  ReadSize();
-  full_redraw_ = true;
-  cursor_shown_ = false;
-  renderer_.Forget();
-  Send(codes_.enter_full_screen + codes_.hide_cursor);
+  TakeTerminal();
+  if (columns_ < kPageColumns || rows_ < kPageRows) Send(ResizeRequest(columns_, rows_));
 }
 
 void TerminalDisplay::Leave() {
-  if (!entered_) return;
+  if (entered_) GiveTerminalBack();
   entered_ = false;
-  std::string out = codes_.reset_attributes;
-  if (shape_sent_) out += codes_.default_cursor_shape;
-  out += codes_.show_cursor + codes_.leave_full_screen;
-  shape_sent_ = false;
-  // The terminal may be gone already; what can be given back still is.
-  WriteAll(out_fd_, out);
-  tcsetattr(in_fd_, TCSAFLUSH, &saved_);
+  suspended_ = false;
+}
+
+void TerminalDisplay::Suspend() {
+  if (!entered_) return;
+  GiveTerminalBack();
+  entered_ = false;
+  suspended_ = true;
+}
+
+void TerminalDisplay::Resume() {
+  if (!entered_ && !suspended_) return;
+  TakeTerminal();
+  Draw();
 }
 
 void TerminalDisplay::RingBell() {
@@ -99,7 +200,7 @@ void TerminalDisplay::Draw() {
     // The notice is drawn once per size; the page waits in wanted_ until it fits.
     if (full_redraw_ || !too_small_) {
       out += codes_.reset_attributes + codes_.hide_cursor + codes_.clear;
-      AppendSizeNotice(out, codes_, columns_, rows_);
+      AppendSizeNotice(out, codes_, columns_, rows_, notice_hint_);
       cursor_shown_ = false;
       renderer_.Forget();
     }

@@ -9,6 +9,7 @@
 
 #include "devices/display.h"
 #include "platform/page_renderer.h"
+#include "platform/signal_watch.h"
 #include "platform/terminal_codes.h"
 
 namespace kit {
@@ -16,8 +17,9 @@ namespace kit {
 /// Draws pages on the terminal of `in_fd` (its settings) and `out_fd` (its output).
 class TerminalDisplay : public Display {
  public:
-  /// A display driving the terminal with `codes`.
-  TerminalDisplay(int in_fd, int out_fd, TerminalCodes codes);
+  /// A display driving the terminal with `codes`. With `signals`, a write waiting for a terminal that takes no
+  /// output ends when the program is asked to end (`out_fd` should then be non-blocking).
+  TerminalDisplay(int in_fd, int out_fd, TerminalCodes codes, SignalWatch* signals = nullptr);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -34,17 +36,30 @@ class TerminalDisplay : public Display {
   bool ShowsNotice() const { return entered_ && too_small_; }
   /// Rings the terminal bell with the next update (only in full-screen mode).
   void RingBell();
+  /// The size notice's second line: how to leave the program while the terminal is too small.
+  void SetSizeNoticeHint(std::string hint) { notice_hint_ = std::move(hint); }
+  /// Before a stop: gives the terminal back as found, to be taken again by Resume.
+  void Suspend();
+  /// After a stop (ours or anyone's): raw mode and full-screen mode again, and the whole page drawn afresh.
+  void Resume();
 
  private:
   void ReadSize();
   void Draw();
   void Send(const std::string& bytes);
+  void TakeTerminal();
+  void GiveTerminalBack();
+  std::string GiveBackBytes() const;
 
   int in_fd_;
   int out_fd_;
   TerminalCodes codes_;
+  SignalWatch* signals_;
+  std::string notice_hint_;
   termios saved_{};
   bool entered_ = false;
+  bool suspended_ = false;  // given back for a stop, to be taken again
+  bool cut_short_ = false;  // a write stopped in the middle of a sequence
   bool tall_ = false;
   int columns_ = 80;
   int rows_ = 25;

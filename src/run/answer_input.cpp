@@ -2,14 +2,15 @@
 
 #include <vector>
 
-#include "run/question_screen.h"
-#include "run/time_limit.h"
 #include "base/bounded_text.h"
 #include "base/cp866.h"
 #include "base/key_codes.h"
+#include "run/question_screen.h"
+#include "run/time_limit.h"
 #include "screen/frame.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/key_hints.h"
+#include "widgets/pop_up.h"
 
 namespace kit {
 namespace {
@@ -29,16 +30,13 @@ void DrawField(RunState& run) {
 }
 
 // Alt+X or Alt+N inside a question; true when it was confirmed.
-bool ConfirmLeaving(RunState& run, int kind) {
+bool ConfirmLeaving(RunState& run, ConfirmKind kind) {
   TesterState& state = run.state;
-  run.console.SetCursorShape(0);
-  SaveRegion(run.console, kDialogRect, state.DialogSave);
-  ConfirmDialog(state, kind);
-  if (IsYes(state.LastKey)) {
-    if (kind == kConfirmOtherTest) state.LastKey = '1';
+  run.console.SetCursorShape(CursorShape::kHidden);
+  if (AskOverScreen(state, kind)) {
+    if (kind == ConfirmKind::kOtherTest) state.LastKey = '1';
     return true;
   }
-  RestoreRegion(run.console, kDialogRect, state.DialogSave);
   RedrawAnswerArea(run);
   return false;
 }
@@ -86,10 +84,10 @@ KeyLoopEnd RunKeyLoop(RunState& run) {
           break;
         case kScanF1: ShowQuestionHelp(run); break;
         case kScanAltX:
-          if (ConfirmLeaving(run, kConfirmExit)) return KeyLoopEnd::kLeave;
+          if (ConfirmLeaving(run, ConfirmKind::kExit)) return KeyLoopEnd::kLeave;
           break;
         case kScanAltN:
-          if (ConfirmLeaving(run, kConfirmOtherTest)) return KeyLoopEnd::kLeave;
+          if (ConfirmLeaving(run, ConfirmKind::kOtherTest)) return KeyLoopEnd::kLeave;
           break;
         default: break;
       }
@@ -120,33 +118,28 @@ void TypeIntoField(RunState& run, uint8_t key) {
 
 void ShowQuestionHelp(RunState& run) {
   Console& console = run.console;
-  console.SetCursorShape(0);
+  console.SetCursorShape(CursorShape::kHidden);
   run.state.RedrawFlag = 1;
-  std::vector<uint8_t> saved = NewRegionBuffer(kHelpRect);
-  SaveRegion(console, kHelpRect, saved);
-
-  DrawFrame(console, 15, 3, 66, 21, 15, 11, 1, 1, "Помощь"_cp);
-  console.SetForeColor(0);
-  console.WriteLine("А эту помощь еще надо придумать"_cp);
-  ShowBottomText(console, kPressAnyKeyText);
-  console.WaitAnyKey();
-
-  RestoreRegion(console, kHelpRect, saved);
+  ShowPopUp(console, kHelpRect, kPressAnyKeyText, [&] {
+    DrawFrame(console, 15, 3, 66, 21, 15, 11, kShadowedFrame, "Помощь"_cp);
+    console.SetForeColor(0);
+    console.WriteLine("А эту помощь еще надо придумать"_cp);
+  });
   RedrawAnswerArea(run);
 }
 
 void RedrawAnswerArea(RunState& run) {
   Console& console = run.console;
   if (!run.Typed()) {
-    ShowKeyHints(console, 2);
+    ShowKeyHints(console, KeyHints::kListQuestion);
     console.SetWindow(2, run.QuestionRows + 7, 79, 23);
     console.SetForeColor(15);
-    console.SetCursorShape(0);
+    console.SetCursorShape(CursorShape::kHidden);
     return;
   }
-  ShowKeyHints(console, 5);
+  ShowKeyHints(console, KeyHints::kTypedQuestion);
   console.SetForeColor(0);
-  console.SetCursorShape(1);
+  console.SetCursorShape(CursorShape::kUnderline);
   DrawField(run);
 }
 

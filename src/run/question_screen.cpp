@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "testfile/word_layout.h"
 #include "base/cp866.h"
 #include "screen/frame.h"
+#include "testfile/word_layout.h"
 #include "widgets/key_hints.h"
 
 namespace kit {
@@ -98,12 +98,12 @@ void DrawQuestionScreen(RunState& run, int q) {
   console.MoveCursor(25, 1);
   console.WriteText(QuestionHeader(q, run.Index().QuestionCount - q));
 
-  ShowKeyHints(console, run.Typed() ? 5 : 2);
-  DrawFrame(console, 1, 2, 80, 24, 15, 1, 1, 0, MainFrameTitle(run.state.ChosenTest().shown));
+  ShowKeyHints(console, run.Typed() ? KeyHints::kTypedQuestion : KeyHints::kListQuestion);
+  DrawFrame(console, 1, 2, 80, 24, 15, 1, kFlatFrame, MainFrameTitle(run.state.ChosenTest().shown));
   run.Highlight = 1;
 
   run.QuestionRows = static_cast<int16_t>(QuestionWindowRows(run.OptionTexts[0]));
-  DrawFrame(console, 5, 3, 76, run.QuestionRows + 4, 15, 5, 0, 1, "");
+  DrawFrame(console, 5, 3, 76, run.QuestionRows + 4, 15, 5, kSingleShadowedFrame, "");
   // A question without text has a window of its two border rows and nothing to write.
   if (run.QuestionRows > 0) WriteQuestionText(console, SplitWords(run.OptionTexts[0]));
 
@@ -112,13 +112,13 @@ void DrawQuestionScreen(RunState& run, int q) {
   run.AnswerOriginRow = console.CursorRow();
 
   if (run.Typed()) {
-    DrawFrame(console, 27, 11, 54, 13, 0, 7, 1, 1, "Ответ"_cp);
+    DrawFrame(console, 27, 11, 54, 13, 0, 7, kShadowedFrame, "Ответ"_cp);
     console.SetWindow(29, 12, 53, 12);
   } else {
     DrawOptionList(run, 1);
   }
   run.state.RedrawFlag = 0;
-  console.SetCursorShape(run.Typed() ? 1 : 0);
+  console.SetCursorShape(run.Typed() ? CursorShape::kUnderline : CursorShape::kHidden);
 }
 
 void DrawOptionList(RunState& run, int highlight) {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <optional>
 
-#include "testfile/comment_layout.h"
-#include "run/result_file.h"
-#include "widgets/test_file_errors.h"
-#include "testfile/test_limits.h"
-#include "run/time_limit.h"
-#include "run/tunes.h"
 #include "base/cp866.h"
 #include "base/key_codes.h"
+#include "run/result_file.h"
+#include "run/time_limit.h"
+#include "run/tunes.h"
 #include "screen/frame.h"
+#include "testfile/comment_layout.h"
+#include "testfile/test_limits.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/key_hints.h"
+#include "widgets/test_file_errors.h"
 
 namespace kit {
 namespace {
@@ -25,7 +25,7 @@ constexpr int kPageStep = 12;
 constexpr int kSaveFailureRow = 16;
 
 void ShowTimeUpNotice(Console& console) {
-  DrawFrame(console, 18, 11, 61, 13, 14, 12, 1, 1, "");
+  DrawFrame(console, 18, 11, 61, 13, 14, 12, kShadowedFrame, "");
   console.MoveCursor(2, 1);
   console.WriteText("Время, отведенное на этот тест, истекло."_cp);
   ShowBottomText(console, kPressAnyKeyText);
@@ -66,10 +66,10 @@ void WriteLines(Console& console, const std::vector<std::string>& lines, size_t 
 // Alt+X or Alt+N on a result screen; true when confirmed, with LastKey set for the shell.
 bool ConfirmOnResults(TesterState& state, uint8_t scan) {
   if (scan == kScanAltX) {
-    ConfirmDialog(state, kConfirmExit);
+    ConfirmDialog(state, ConfirmKind::kExit);
     return IsYes(state.LastKey);
   }
-  ConfirmDialog(state, kConfirmOtherTest);
+  ConfirmDialog(state, ConfirmKind::kOtherTest);
   if (!IsYes(state.LastKey)) return false;
   state.LastKey = '1';
   return true;
@@ -79,13 +79,13 @@ bool ConfirmOnResults(TesterState& state, uint8_t scan) {
 
 void FinishTest(RunState& run) {
   Console& console = run.console;
-  console.SetCursorShape(0);
+  console.SetCursorShape(CursorShape::kHidden);
   if (TimeIsUp(run)) ShowTimeUpNotice(console);
 
   console.SetWindow(1, 1, 80, 25);
   console.SetBackColor(1);
   console.ClearWindow();
-  ShowKeyHints(console, 3);
+  ShowKeyHints(console, KeyHints::kResults);
 
   const std::optional<std::vector<std::string>> commentary = ChosenCommentary(run);
   run.file.reset();
@@ -105,7 +105,7 @@ void ShowCentredCommentary(RunState& run, const std::vector<std::string>& lines)
   Console& console = run.console;
   const int count = static_cast<int>(lines.size());
   const int top = (25 - count) / 2;
-  DrawFrame(console, 6, top - 1, 74, top + count, 15, 5, 1, 1, "");
+  DrawFrame(console, 6, top - 1, 74, top + count, 15, 5, kShadowedFrame, "");
   console.SetWindow(8, top, 73, top + count - 1);
   WriteLines(console, lines, 0, lines.size());
 }
@@ -116,9 +116,9 @@ void PageCommentary(RunState& run, const std::vector<std::string>& lines) {
   const int last_top = static_cast<int>(lines.size()) - kPageStep;
   int top = 1;
   state.RedrawFlag = 1;
-  DrawFrame(console, 6, 4, 74, 18, 15, 5, 1, 1, "");
+  DrawFrame(console, 6, 4, 74, 18, 15, 5, kShadowedFrame, "");
   for (;;) {
-    ShowKeyHints(console, 4);
+    ShowKeyHints(console, KeyHints::kPagedResults);
     if (state.RedrawFlag == 1) {
       console.SetForeColor(15);
       console.SetBackColor(5);
@@ -165,7 +165,7 @@ void ShowScore(RunState& run) {
   console.WriteLine();
   const bool saved = WriteResultFile(run.console.Io().files, run.Score);
 
-  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, kShadowedFrame, "");
   // The text stands at column 3 of the window's 26; a longer score (five characters or six) starts further left,
   // since a text reaching the last column would wrap and scroll the window's only row, and the score with it.
   constexpr std::string_view kScoreLabel = "Ваш итоговый балл: "_cp;
@@ -193,7 +193,7 @@ void HoldFinalScreen(RunState& run) {
   SaveRegion(console, kDialogRect, state.DialogSave);
   for (;;) {
     RestoreRegion(console, kDialogRect, state.DialogSave);
-    ShowKeyHints(console, 3);
+    ShowKeyHints(console, KeyHints::kResults);
     state.LastKey = console.WaitKey();
     if (state.LastKey != 0) continue;
     state.LastKey = console.WaitKey();

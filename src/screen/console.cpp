@@ -147,8 +147,9 @@ void Console::WriteLine(std::string_view text) {
 
 void Console::PutCharAtCursor(uint8_t ch) { CellAtCursor()[0] = ch; }
 
-void Console::SetCursorShape(int visible) {
-  if (visible == 0 || visible == 1) cursor_visible_ = visible == 1;
+void Console::SetCursorShape(CursorShape shape) {
+  if (shape == CursorShape::kHidden || shape == CursorShape::kUnderline)
+    cursor_visible_ = shape == CursorShape::kUnderline;
 }
 
 void Console::SetVideoPage(int page) {

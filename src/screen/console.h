@@ -10,6 +10,12 @@
 
 namespace kit {
 
+/// How the cursor shows.
+enum class CursorShape : int {
+  kHidden = 0,     ///< not shown
+  kUnderline = 1,  ///< an underline in its cell
+};
+
 /// Text output in a window, key input and sound, on the cells of a VideoMemory.
 class Console {
  public:
@@ -58,8 +64,8 @@ class Console {
   /// Puts a character into the cell under the cursor on page 0: attribute kept, no move, no scroll.
   void PutCharAtCursor(uint8_t ch);
 
-  /// Shows (1) or hides (0) the cursor as an underline; other values do nothing.
-  void SetCursorShape(int visible);
+  /// Shows the cursor as an underline or hides it; a value that names neither does nothing.
+  void SetCursorShape(CursorShape shape);
   /// Whether the cursor is shown.
   bool CursorVisible() const { return cursor_visible_; }
   /// Selects the displayed page, 0..7; it becomes CurrentPage.

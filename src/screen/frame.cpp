@@ -26,18 +26,18 @@ void WriteRun(Console& console, uint8_t glyph, int count) {
 
 }  // namespace
 
-void DrawFrame(Console& console, int x1, int y1, int x2, int y2, int text_color, int back_color, int double_border,
-               int shadow, std::string_view title) {
+void DrawFrame(Console& console, int x1, int y1, int x2, int y2, int text_color, int back_color, FrameStyle style,
+               std::string_view title) {
   const int width = x2 - x1 + 1;
   const int height = y2 - y1 + 1;
-  if (shadow == 1) PaintShadow(console, x1, y1, x2, y2);
+  if (style.shadow) PaintShadow(console, x1, y1, x2, y2);
 
   console.SetWindow(x1, y1, x2, y2);
   console.SetForeColor(text_color);
   console.SetBackColor(back_color);
   console.ClearWindow();
 
-  const BorderGlyphs& glyphs = double_border == 1 ? kDouble : kSingle;
+  const BorderGlyphs& glyphs = style.border == Border::kDouble ? kDouble : kSingle;
   console.MoveCursor(2, 1);
   WriteRun(console, glyphs.horizontal, width - 2);
 

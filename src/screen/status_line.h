@@ -5,7 +5,13 @@
 
 namespace kit {
 
-/// line 0: row 25, line 1: row 1 becomes the window, background light grey, cleared; other values do nothing.
-void ClearStatusLine(Console& console, int line);
+/// The two status rows of the screen.
+enum class StatusRow : int {
+  kBottom = 0,  ///< row 25, the key hints
+  kTop = 1,     ///< row 1, the title line
+};
+
+/// The row becomes the window, background light grey, cleared; a value that names no row does nothing.
+void ClearStatusLine(Console& console, StatusRow line);
 
 }  // namespace kit

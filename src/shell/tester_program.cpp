@@ -1,10 +1,10 @@
 #include "shell/tester_program.h"
 
-#include "catalog/catalog_screen.h"
-#include "run/test_run.h"
-#include "run/chosen_test_scan.h"
 #include "base/cp866.h"
 #include "base/key_codes.h"
+#include "catalog/catalog_screen.h"
+#include "run/chosen_test_scan.h"
+#include "run/test_run.h"
 #include "screen/exit_screen.h"
 #include "screen/frame.h"
 #include "screen/status_line.h"
@@ -18,13 +18,13 @@ void DrawTitleScreen(Console& console) {
   console.SetWindow(1, 1, 80, 25);
   console.SetBackColor(1);
   console.ClearWindow();
-  ClearStatusLine(console, 1);
+  ClearStatusLine(console, StatusRow::kTop);
   console.SetForeColor(0);
   console.MoveCursor(11, 1);
   console.WriteText(kVersionText);
   console.WriteText(" ");
   console.WriteText(CreditText());
-  DrawFrame(console, 27, 11, 54, 13, 15, 5, 1, 1, "");
+  DrawFrame(console, 27, 11, 54, 13, 15, 5, kShadowedFrame, "");
   console.MoveCursor(3, 1);
   console.WriteText("Программа тестирования"_cp);
 }
@@ -34,12 +34,12 @@ bool RunTitleLoop(TesterState& state) {
   Console& console = state.console;
   for (;;) {
     RestoreRegion(console, kDialogRect, state.DialogSave);
-    ShowKeyHints(console, 6);
+    ShowKeyHints(console, KeyHints::kTitle);
     state.LastKey = console.WaitKey();
     if (state.LastKey == 0) {
       state.LastKey = console.WaitKey();
       if (state.LastKey == kScanAltX) {
-        ConfirmDialog(state, kConfirmExit);
+        ConfirmDialog(state, ConfirmKind::kExit);
         if (IsYes(state.LastKey)) return false;
       }
     } else if (state.LastKey == kKeyEnter) {
@@ -67,7 +67,7 @@ int RunTester(TesterState& state) {
   console.SetBreakEnabled(false);
   const uint16_t entry_video_mode = console.StartMode();
   console.SetVideoMode(entry_video_mode & 0xFF);
-  console.SetCursorShape(0);
+  console.SetCursorShape(CursorShape::kHidden);
   DrawTitleScreen(console);
 
   state.DialogSave = NewRegionBuffer(kDialogRect);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/shown_text.h"
+#include "testfile/line_kind.h"
 #include "testfile/test_description.h"
 #include "testfile/test_file_list.h"
-#include "testfile/line_kind.h"
 #include "testfile/test_file_reader.h"
 #include "tstcheck/report.h"
 
@@ -54,7 +55,7 @@ std::vector<Finding> SameDescriptionFindings(const std::string& name, const std:
   for (const auto& [other, other_description] : listed) {
     if (other == name || !other_description || WithoutTrailingBlanks(*other_description) != own) continue;
     findings.push_back({line, Severity::kWarning,
-                        "такое же описание у файла «" + ShownFileName(other) + "»: в списке тестов их не различить"});
+                        "такое же описание у файла «" + ShownText(other) + "»: в списке тестов их не различить"});
   }
   return findings;
 }

@@ -1,19 +1,11 @@
 #include "tstcheck/report.h"
 
-#include <cstdio>
-
-#include "testfile/comment_layout.h"
 #include "base/cp866.h"
+#include "testfile/comment_layout.h"
 #include "tstcheck/text_checks.h"
 
 namespace kit {
 namespace {
-
-std::string Hex(uint8_t byte) {
-  char text[5];
-  std::snprintf(text, sizeof text, "\\x%02X", byte);
-  return text;
-}
 
 std::string EncodingName(const TestSummary& summary) {
   switch (summary.encoding) {
@@ -71,22 +63,6 @@ std::string BlockScores(const TestCheck& check, int block) {
 }
 
 }  // namespace
-
-std::string ShownFileName(std::string_view name) {
-  std::string shown;
-  size_t pos = 0;
-  while (pos < name.size()) {
-    const size_t start = pos;
-    const int32_t ch = DecodeUtf8(name, pos);
-    const bool control = ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F);
-    if (ch >= 0 && !control) {
-      shown.append(name.substr(start, pos - start));
-    } else {
-      for (size_t i = start; i < pos; ++i) shown += Hex(static_cast<uint8_t>(name[i]));
-    }
-  }
-  return shown;
-}
 
 std::string FormatFinding(std::string_view shown_name, const Finding& finding) {
   std::string line(shown_name);

@@ -13,10 +13,6 @@ inline constexpr std::string_view kErrorWord = "ошибка";
 /// The word that marks a warning.
 inline constexpr std::string_view kWarningWord = "предупреждение";
 
-/// The file name `name` as given, except that control characters (ESC included), DEL, the C1 controls and
-/// bytes that are no part of valid UTF-8 show as \xNN, so a name cannot send terminal control sequences.
-std::string ShownFileName(std::string_view name);
-
 /// One finding line: "name:line: ошибка: message", "name: ..." for the file as a whole; ends in a line feed.
 std::string FormatFinding(std::string_view shown_name, const Finding& finding);
 

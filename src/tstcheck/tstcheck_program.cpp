@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <map>
 #include <optional>
 
+#include "base/command_line.h"
+#include "base/shown_text.h"
 #include "testfile/test_file_list.h"
 #include "tstcheck/catalog_checks.h"
 #include "tstcheck/file_check.h"
@@ -18,32 +21,70 @@
 namespace kit {
 namespace {
 
-constexpr std::string_view kHelp =
-    "Использование: tstcheck [ФАЙЛ...]\n"
-    "\n"
-    "Проверяет файлы тестов для tester до урока. Без аргументов проверяет файлы тестов\n"
-    "текущей папки — те же, что покажет tester (имя оканчивается на .tst, не начинается\n"
-    "с точки; первые 50 по имени).\n"
-    "\n"
-    "Файл читается так же, как его читает tester: кодировка CP866, UTF-8 или Windows-1251,\n"
-    "концы строк CR LF, CR или LF. На каждую найденную неполадку выводится строка\n"
-    "  файл:строка: ошибка: ...           тест будет работать не так, как задумано;\n"
-    "  файл:строка: предупреждение: ...   тест работает, но, возможно, не так, как задумано.\n"
-    "Неполадка всего файла выводится без номера строки: «файл: ошибка: ...».\n"
-    "\n"
-    "Затем для каждого файла — итог: кодировка и концы строк, описание, число вопросов,\n"
-    "ограничение времени, наибольший балл (лучший вариант каждого вопроса, первый принятый\n"
-    "ответ вопроса с вводом), баллы каждого блока комментария или пометка, что балл\n"
-    "показывается на экране и записывается в файл \"rezult.txt\".\n"
-    "\n"
-    "Код выхода: 0 — ошибок нет (предупреждения могут быть); 1 — есть ошибки;\n"
-    "2 — файл не удалось прочитать, проверять нечего или неверный ключ.\n"
-    "\n"
-    "Ключи:\n"
-    "  --help   эта справка\n"
-    "  --       дальше только имена файлов (для имени, которое начинается с «-»)\n"
-    "\n"
-    "Как писать тесты: docs/teachers-guide.md.\n";
+std::string RussianHelp(const std::string& guide) {
+  return "Использование: tstcheck [--] [ФАЙЛ...]\n"
+         "\n"
+         "Проверяет файлы тестов для tester до урока. Без аргументов проверяет файлы тестов\n"
+         "текущей папки — те же, что покажет tester (имя оканчивается на .tst, не начинается\n"
+         "с точки; первые 50 по имени).\n"
+         "\n"
+         "Файл читается так же, как его читает tester: кодировка CP866, UTF-8 или Windows-1251,\n"
+         "концы строк CR LF, CR или LF. На каждую найденную неполадку выводится строка\n"
+         "  файл:строка: ошибка: ...           тест будет работать не так, как задумано;\n"
+         "  файл:строка: предупреждение: ...   тест работает, но, возможно, не так, как задумано.\n"
+         "Неполадка всего файла выводится без номера строки: «файл: ошибка: ...».\n"
+         "\n"
+         "Затем для каждого файла — итог: кодировка и концы строк, описание, число вопросов,\n"
+         "ограничение времени, наибольший балл (лучший вариант каждого вопроса, первый принятый\n"
+         "ответ вопроса с вводом), баллы каждого блока комментария или пометка, что балл\n"
+         "показывается на экране и записывается в файл \"rezult.txt\".\n"
+         "\n"
+         "Код выхода: 0 — ошибок нет (предупреждения могут быть); 1 — есть ошибки;\n"
+         "2 — файл не удалось прочитать, проверять нечего или неверный ключ.\n"
+         "\n"
+         "Ключи:\n"
+         "  --help      эта справка\n"
+         "  --version   номер версии\n"
+         "  --          дальше только имена файлов (для имени, которое начинается с «-»)\n"
+         "\n"
+         "Как писать тесты: " +
+         guide + "\n";
+}
+
+std::string EnglishHelp(const std::string& guide) {
+  return "Usage: tstcheck [--] [FILE...]\n"
+         "\n"
+         "Checks test files for tester before a lesson. With no arguments it checks the test\n"
+         "files of the current folder, the same ones tester lists (names ending in .tst, not\n"
+         "starting with a dot; the first 50 by name).\n"
+         "\n"
+         "A file is read as tester reads it: code page 866, UTF-8 or Windows-1251, line ends\n"
+         "CR LF, CR or LF. Each finding is one line, in Russian:\n"
+         "  file:line: ошибка: ...           an error: the test will not work as meant;\n"
+         "  file:line: предупреждение: ...   a warning: it works, perhaps not as meant.\n"
+         "A finding about the whole file has no line number. Then comes a summary of each file.\n"
+         "\n"
+         "Exit status: 0 no errors (there may be warnings); 1 errors; 2 a file could not be\n"
+         "read, nothing to check, or a wrong option.\n"
+         "\n"
+         "Options:\n"
+         "  --help      this help\n"
+         "  --version   the version\n"
+         "  --          only file names follow (for a name that starts with '-')\n"
+         "\n"
+         "How to write tests (in Russian): " +
+         guide + "\n";
+}
+
+ProgramSpec TstcheckSpec(const std::string& guide) {
+  ProgramSpec spec;
+  spec.name = "tstcheck";
+  spec.help_russian = RussianHelp(guide);
+  spec.help_english = EnglishHelp(guide);
+  spec.help_aliases = {"-h"};
+  spec.takes_operands = true;
+  return spec;
+}
 
 // Why a file could not be had, in Russian for the usual causes.
 std::string ErrorText(int error) {
@@ -126,22 +167,13 @@ void AddListFindings(const std::string& path, TestCheck& check, FolderLists& fol
 
 }  // namespace
 
-int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> paths;
-  bool options_done = false;
-  for (const std::string& arg : args) {
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && (arg == "--help" || arg == "-h")) {
-      out << kHelp;
-      return kCheckPassed;
-    } else if (!options_done && arg.size() > 1 && arg.front() == '-') {
-      err << "tstcheck: неизвестный ключ «" << ShownFileName(arg) << "»; справка: tstcheck --help\n";
-      return kCheckCannotRead;
-    } else {
-      paths.push_back(arg);
-    }
-  }
+int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::ostream& out, std::ostream& err,
+                const TstcheckSettings& settings) {
+  const CommandLine line = ReadCommandLine(TstcheckSpec(settings.guide), args, settings.language, out, err);
+  if (line.exit_code) return *line.exit_code;
+  std::vector<std::string> paths = line.operands;
+  // "--" alone names no file: there is nothing to check, rather than the whole folder.
+  const bool options_done = std::find(args.begin(), args.end(), "--") != args.end();
   if (paths.empty() && !options_done) {
     paths = FindTestFiles(files, ".");
     if (paths.empty()) {
@@ -161,7 +193,7 @@ int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::os
   int files_unread = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& path = paths[i];
-    const std::string shown = ShownFileName(path);
+    const std::string shown = ShownText(path);
     if (i > 0) out << "\n";
     std::string why;
     const std::optional<std::string> bytes = ReadWholeFile(files, path, why);

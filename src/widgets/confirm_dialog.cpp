@@ -28,16 +28,16 @@ void DrawButtons(Console& console, int selected) {
 
 }  // namespace
 
-void ConfirmDialog(TesterState& state, int kind) {
+void ConfirmDialog(TesterState& state, ConfirmKind kind) {
   Console& console = state.console;
   state.RedrawFlag = 1;
 
-  ClearStatusLine(console, 0);
+  ClearStatusLine(console, StatusRow::kBottom);
   console.SetForeColor(0);
-  console.WriteText(kind == kConfirmExit ? " Выход из программы"_cp : " Другой тест"_cp);
+  console.WriteText(kind == ConfirmKind::kExit ? " Выход из программы"_cp : " Другой тест"_cp);
 
-  DrawFrame(console, 23, 10, 59, 13, 15, 12, 1, 1, "");
-  if (kind == kConfirmExit) {
+  DrawFrame(console, 23, 10, 59, 13, 15, 12, kShadowedFrame, "");
+  if (kind == ConfirmKind::kExit) {
     console.MoveCursor(3, 1);
     console.WriteText("Закончить работу с программой ?"_cp);
   } else {

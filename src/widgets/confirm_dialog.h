@@ -6,13 +6,13 @@
 namespace kit {
 
 /// Dialog kinds.
-enum ConfirmKind : int {
-  kConfirmExit = 1,       ///< "leave the program?"
-  kConfirmOtherTest = 2,  ///< "start another test?"
+enum class ConfirmKind : int {
+  kExit = 1,       ///< "leave the program?"
+  kOtherTest = 2,  ///< "start another test?"
 };
 
 /// Asks the question of `kind` and leaves the answer in state.LastKey (IsYes tells Yes). The caller saves
 /// kDialogRect in state.DialogSave before and restores it after a No.
-void ConfirmDialog(TesterState& state, int kind);
+void ConfirmDialog(TesterState& state, ConfirmKind kind);
 
 }  // namespace kit

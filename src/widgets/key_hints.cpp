@@ -48,14 +48,15 @@ constexpr std::span<const Piece> kModes[] = {
 
 }  // namespace
 
-void ShowKeyHints(Console& console, int mode) {
+void ShowKeyHints(Console& console, KeyHints hints) {
+  const int mode = static_cast<int>(hints);
   if (mode < 0 || mode > 6) return;
-  if (mode == 0) {
-    ClearStatusLine(console, 0);
-    ClearStatusLine(console, 1);
+  if (hints == KeyHints::kCatalogEntry) {
+    ClearStatusLine(console, StatusRow::kBottom);
+    ClearStatusLine(console, StatusRow::kTop);
     return;
   }
-  ClearStatusLine(console, 0);
+  ClearStatusLine(console, StatusRow::kBottom);
   for (const Piece& piece : kModes[mode]) {
     console.SetForeColor(piece.label ? 4 : 0);
     console.WriteText(piece.text);
@@ -63,7 +64,7 @@ void ShowKeyHints(Console& console, int mode) {
 }
 
 void ShowBottomText(Console& console, std::string_view text) {
-  ClearStatusLine(console, 0);
+  ClearStatusLine(console, StatusRow::kBottom);
   console.SetForeColor(0);
   console.WriteText(text);
 }

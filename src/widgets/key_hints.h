@@ -8,9 +8,20 @@
 
 namespace kit {
 
-/// Draws the hints of `mode` 0..6 (catalog entry, catalog, list question, results, paged results, typed question,
-/// title); other modes draw nothing. Leaves row 25 (row 1 for mode 0) as the window.
-void ShowKeyHints(Console& console, int mode);
+/// The sets of key hints, one for each screen that shows them.
+enum class KeyHints : int {
+  kCatalogEntry = 0,   ///< on entering the catalog: rows 1 and 25 cleared, no hints
+  kCatalog = 1,        ///< the catalog
+  kListQuestion = 2,   ///< a question answered from the list
+  kResults = 3,        ///< the results
+  kPagedResults = 4,   ///< the results, when the commentary pages
+  kTypedQuestion = 5,  ///< a question answered by typing
+  kTitle = 6,          ///< the title screen
+};
+
+/// Draws the hints of `mode`; a value that names no set draws nothing. Leaves row 25 (row 1 for
+/// kCatalogEntry) as the window.
+void ShowKeyHints(Console& console, KeyHints mode);
 
 /// The bottom text of the pop-ups that any key closes.
 inline constexpr std::string_view kPressAnyKeyText = " Для продолжения нажмите на любую клавишу "_cp;

@@ -52,7 +52,8 @@ std::wstring Wide(const std::string& utf8) {
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(HANDLE input, HANDLE output) : input_(input), output_(output) {
+ConsoleDisplay::ConsoleDisplay(HANDLE input, HANDLE output, std::string notice_hint)
+    : input_(input), output_(output), notice_hint_(std::move(notice_hint)) {
   int columns = 0;
   int rows = 0;
   tall_ = WindowSize(output_, columns, rows) && rows > kPageRows;
@@ -168,7 +169,7 @@ void ConsoleDisplay::DrawNotice() {
     blank[i + 1] = kNoticeAttribute;
   }
   for (int row = 0; row < kPageRows; ++row) WriteCells(blank.data(), row, 0, kPageColumns - 1);
-  const std::vector<std::string> lines = SizeNoticeLines(window_columns_, window_rows_);
+  const std::vector<std::string> lines = SizeNoticeLines(window_columns_, window_rows_, notice_hint_);
   const int count = static_cast<int>(lines.size());
   const int top = window_rows_ > count ? (window_rows_ - count) / 2 : 0;
   for (int i = 0; i < count && top + i < window_rows_; ++i) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "devices/display.h"
 
@@ -15,8 +16,8 @@ namespace kit {
 /// does not matter.
 class ConsoleDisplay : public Display {
  public:
-  /// A display for the console of `input` and `output`.
-  ConsoleDisplay(HANDLE input, HANDLE output);
+  /// A display for the console of `input` and `output`; `notice_hint` is the size notice's line on how to leave.
+  ConsoleDisplay(HANDLE input, HANDLE output, std::string notice_hint = "");
   ~ConsoleDisplay() override;
   ConsoleDisplay(const ConsoleDisplay&) = delete;
   ConsoleDisplay& operator=(const ConsoleDisplay&) = delete;
@@ -42,6 +43,7 @@ class ConsoleDisplay : public Display {
 
   HANDLE input_;
   HANDLE output_;
+  std::string notice_hint_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;  // the program's own screen buffer while entered
   DWORD saved_input_mode_ = 0;
   bool tall_ = false;

@@ -23,13 +23,18 @@ void ConsoleKeyboard::ReadRecords() {
   std::vector<uint8_t> keys;
   for (DWORD i = 0; i < count; ++i) {
     if (records[i].EventType == KEY_EVENT) {
-      // Keys typed while the page cannot be seen are dropped whole, never half an extended key.
-      if (!(hooks_.keys_held && hooks_.keys_held())) AppendKeyBytes(records[i].Event.KeyEvent, keys);
+      AppendKeyBytes(records[i].Event.KeyEvent, keys);
     } else if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
       resized = true;
     }
   }
-  keys_.insert(keys_.end(), keys.begin(), keys.end());
+  // Keys typed while the page cannot be seen are dropped whole, never half an extended key; the one that leaves
+  // the program still works.
+  if (hooks_.keys_held && hooks_.keys_held()) {
+    if (hooks_.on_held_keys) hooks_.on_held_keys(keys);
+  } else {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
   if (resized && hooks_.on_resize) hooks_.on_resize();
 }
 

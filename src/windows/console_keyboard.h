@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "devices/keyboard.h"
 #include "windows/console_break.h"
@@ -19,6 +20,7 @@ class ConsoleKeyboard : public Keyboard {
   struct Hooks {
     std::function<void()> on_resize;  ///< the console window changed size: fit and draw again
     std::function<bool()> keys_held;  ///< true while typed keys are to be dropped (the page is not shown)
+    std::function<void(const std::vector<uint8_t>& keys)> on_held_keys;  ///< sees the keys dropped so (may end)
   };
 
   /// A keyboard on `input`; `control` ends the wait with ProgramExit after Ctrl+Break or a close.

@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -52,8 +53,29 @@ std::string Utf8FromWide(const wchar_t* wide) {
   return utf8;
 }
 
+// Whatever the programs print with the C++ streams (--help, tstcheck's report) is UTF-8: while the program runs,
+// the console shows it as such; the user's code page comes back at the end, since the console (and the command
+// prompt in it) outlives the program. The screens themselves are written in Unicode and need none of this.
+class Utf8ConsoleOutput {
+ public:
+  Utf8ConsoleOutput() : saved_(GetConsoleOutputCP()) {
+    if (saved_ != 0) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~Utf8ConsoleOutput() {
+    if (saved_ != 0) SetConsoleOutputCP(saved_);
+  }
+  Utf8ConsoleOutput(const Utf8ConsoleOutput&) = delete;
+  Utf8ConsoleOutput& operator=(const Utf8ConsoleOutput&) = delete;
+
+ private:
+  UINT saved_;
+};
+const Utf8ConsoleOutput kUtf8ConsoleOutput;
+
+}  // namespace
+
 // The arguments as the user typed them, in UTF-8: main's own are in the ANSI code page, which may lack them.
-std::vector<std::string> Utf8Arguments() {
+std::vector<std::string> ProgramArguments(int, char**) {
   std::vector<std::string> args;
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -63,6 +85,20 @@ std::vector<std::string> Utf8Arguments() {
   return args;
 }
 
+namespace {
+
+// True when `keys` hold the key bytes `wanted` one after another.
+bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
+  if (wanted.empty() || keys.size() < wanted.size()) return false;
+  for (size_t i = 0; i + wanted.size() <= keys.size(); ++i) {
+    if (std::equal(wanted.begin(), wanted.end(), keys.begin() + static_cast<std::ptrdiff_t>(i),
+                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
@@ -70,7 +106,7 @@ bool IsConsole(HANDLE handle) {
 
 }  // namespace
 
-int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
+int RunProgram(const char* program, const std::function<int(Devices&)>& body, const SizeNoticeExit& notice_exit) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!IsConsole(input) || !IsConsole(output)) {
@@ -82,9 +118,12 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
   std::string message;
   ConsoleBreak control;
   try {
-    ConsoleDisplay display(input, output);
+    ConsoleDisplay display(input, output, notice_exit.hint);
     ConsoleKeyboard keyboard(input, control,
-                             {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); }});
+                             {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); },
+                              [&notice_exit](const std::vector<uint8_t>& keys) {
+                                if (HoldsKey(keys, notice_exit.key)) throw ProgramExit{notice_exit.exit_code, ""};
+                              }});
     BeepSpeaker speaker(control);
     PerformanceClock clock;
     WindowsFileSystem files;
@@ -115,23 +154,10 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body) {
   return code;
 }
 
-int RunTextProgram(int, char**,
+int RunTextProgram(int argc, char** argv,
                    const std::function<int(const std::vector<std::string>& args, FileSystem& files)>& body) {
-  // A console shows the program's UTF-8 text as it stands while its output code page is UTF-8; the user's own
-  // code page comes back afterwards, since the console (and the command prompt in it) outlives the program.
-  const UINT saved_page = GetConsoleOutputCP();
-  const bool console = saved_page != 0;
-  if (console) SetConsoleOutputCP(CP_UTF8);
   WindowsFileSystem files;
-  int code = 0;
-  try {
-    code = body(Utf8Arguments(), files);
-  } catch (...) {
-    if (console) SetConsoleOutputCP(saved_page);
-    throw;
-  }
-  if (console) SetConsoleOutputCP(saved_page);
-  return code;
+  return body(ProgramArguments(argc, argv), files);
 }
 
 }  // namespace kit

@@ -5,20 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "replay_terminal.h"
+
 namespace kit::bench {
 namespace {
 
 using e2e::PutText;
 using e2e::ScreenSnapshot;
 
-ScreenSnapshot BlueScreen() {
-  ScreenSnapshot screen(80, 25);
-  for (int row = 1; row <= 25; ++row) PutText(screen, 1, row, std::string(80, ' '), 15, 1);
-  return screen;
-}
+// White on blue everywhere (ESC[97;44m, then the whole screen cleared), the cursor hidden at the top left.
+const std::string kBlueScreen = "\x1b[?25l\x1b[97;44m\x1b[2J";
 
 TEST(ChangedSpansTest, SplitsChangesIntoRunsPerRow) {
-  const ScreenSnapshot before = BlueScreen();
+  ReplayTerminal terminal;
+  terminal.Feed(kBlueScreen);
+  const ScreenSnapshot before = terminal.Screen();
   ScreenSnapshot after = before;
   EXPECT_TRUE(ChangedSpans(before, after).empty());
   PutText(after, 1, 1, "ab", 15, 1);  // glyphs
@@ -30,54 +31,152 @@ TEST(ChangedSpansTest, SplitsChangesIntoRunsPerRow) {
   EXPECT_EQ(ChangedSpans(before, after), expected);
 }
 
-TEST(SgrBytesTest, CountsTheShortestSequence) {
+TEST(SgrStringTest, SetsOnlyWhatChangesInTheShortestForm) {
   struct Case {
-    int fore_now, back_now, fore, back, bytes;
+    Pen now, wanted;
+    std::string bytes;
   };
   const std::vector<Case> cases = {
-      {15, 1, 15, 1, 0},                         // nothing changes
-      {15, 1, 0, 1, 5},                          // ESC[30m
-      {0, 1, 15, 1, 5},                          // ESC[97m
-      {15, 1, 15, 2, 5},                         // ESC[42m
-      {kUnknownColor, kUnknownColor, 15, 1, 8},  // ESC[97;44m
-      {15, 1, kUnknownColor, 7, 5},              // a blank: its foreground does not count
-      {15, 1, e2e::kDefaultColor, 1, 5},         // ESC[39m
+      {{15, 1}, {15, 1}, ""},
+      {{15, 1}, {0, 1}, "\x1b[30m"},
+      {{0, 1}, {15, 1}, "\x1b[97m"},
+      {{15, 1}, {15, 2}, "\x1b[42m"},
+      {{}, {15, 1}, "\x1b[97;44m"},  // nothing known: both sides
+      {{15, 1}, {e2e::kDefaultColor, e2e::kDefaultColor}, "\x1b[m"},
+      {{15, 1}, {14, 7}, "\x1b[93;47m"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SgrBytes(c.fore_now, c.back_now, c.fore, c.back), c.bytes)
-        << c.fore_now << "/" << c.back_now << " -> " << c.fore << "/" << c.back;
+    EXPECT_EQ(SgrString(c.now, c.wanted), c.bytes) << c.now.fore << "/" << c.now.back;
   }
 }
 
-TEST(FloorBytesTest, MovesColoursAndGlyphs) {
-  const ScreenSnapshot before = BlueScreen();
-  const CursorLook hidden{1, 1, false};
-  EXPECT_EQ(FloorBytes(before, before, hidden, hidden), 0u);
-
-  ScreenSnapshot after = before;
-  // ESC[9;2H; ESC[97;42m at the leading blank, which sets the foreground the digit needs; 4 ASCII glyphs
-  // and 2 of two bytes.
-  PutText(after, 2, 9, " 2. Да", 15, 2);
-  EXPECT_EQ(FloorBytes(before, after, hidden, hidden), 6u + 8u + 8u);
-
-  PutText(after, 2, 10, "x", 15, 2);  // the colours carry over to the next span: only its move
-  EXPECT_EQ(FloorBytes(before, after, hidden, hidden), 6u + 8u + 8u + 7u + 1u);
-
-  ScreenSnapshot blanks = before;
-  PutText(blanks, 1, 5, "  ", 0, 7);  // blanks alone: ESC[47m, no foreground
-  EXPECT_EQ(FloorBytes(before, blanks, hidden, hidden), 6u + 5u + 2u);
+TEST(MoveStringTest, PicksTheShortestMove) {
+  struct Case {
+    int from_column, from_row, to_column, to_row;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {5, 5, 5, 5, ""},           {5, 5, 6, 5, "\x1b[C"},   {5, 5, 4, 5, "\b"},        {5, 5, 1, 5, "\r"},
+      {5, 5, 5, 6, "\n"},         {5, 5, 1, 6, "\n\r"},     {5, 5, 40, 5, "\x1b[35C"}, {5, 3, 40, 20, "\x1b[20;40H"},
+      {1, 1, 1, 12, "\x1b[12H"},  {30, 12, 1, 1, "\x1b[H"}, {81, 4, 1, 5, "\r\n"},  // the wrap is pending: settled by
+                                                                                    // CR before the line feed
+      {81, 4, 80, 4, "\x1b[80G"},  // staying in the last column still needs a move
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MoveString(c.from_column, c.from_row, c.to_column, c.to_row), c.bytes)
+        << c.from_column << "," << c.from_row << " -> " << c.to_column << "," << c.to_row;
+  }
 }
 
-TEST(FloorBytesTest, TheCursorCostsAMoveOnlyWhereItIsNotAlready) {
-  const ScreenSnapshot before = BlueScreen();
+// A change to a screen that a terminal drew from `history`: the floor, checked by replaying it.
+struct FloorCase {
+  std::string name;
+  std::string history;                          // what drew the screen before
+  std::function<void(ScreenSnapshot&)> change;  // the screen after
+  CursorLook cursor_after;
+  uint64_t with_extras;  // the expected floor with every extra
+  uint64_t plain;        // and with cursor moves, colours and glyphs only
+};
+
+void ExpectFloor(const FloorCase& c) {
+  ReplayTerminal terminal;
+  terminal.Feed(c.history);
+  const ScreenSnapshot before = terminal.Screen();
   ScreenSnapshot after = before;
-  PutText(after, 29, 12, "р", 0, 7);  // ESC[12;29H ESC[30;47m р
-  const uint64_t text = 8 + 8 + 2;
+  c.change(after);
+  for (const bool extras : {true, false}) {
+    const std::string floor = FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after,
+                                          extras ? TerminalExtras::All() : TerminalExtras{});
+    EXPECT_EQ(ReplayDifference(c.history, floor, after, c.cursor_after), "") << c.name << (extras ? "" : ", plain");
+    EXPECT_EQ(floor.size(), extras ? c.with_extras : c.plain) << c.name << (extras ? "" : ", plain");
+  }
+}
+
+TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
+  const std::string field = kBlueScreen + "\x1b[12;20H\x1b[30;47m" + std::string(20, ' ') + "\x1b[12;20H\x1b[?25h";
+  const std::vector<FloorCase> cases = {
+      {"nothing changes", kBlueScreen, [](ScreenSnapshot&) {}, {1, 1, false}, 0, 0},
+      {"a letter typed where the cursor stands",
+       field,
+       [](ScreenSnapshot& s) { PutText(s, 20, 12, "р", 0, 7); },
+       {21, 12, true},
+       2,
+       2},
+      {"a word in another colour far away",
+       kBlueScreen,
+       [](ScreenSnapshot& s) { PutText(s, 30, 9, "Да", 14, 1); },
+       {1, 1, false},
+       7 + 5 + 4,  // ESC[9;30H ESC[93m and two glyphs of two bytes
+       7 + 5 + 4},
+      {"a frame line of one glyph",
+       kBlueScreen,
+       [](ScreenSnapshot& s) {
+         std::string line;
+         for (int i = 0; i < 60; ++i) line += "═";
+         PutText(s, 10, 3, line, 15, 1);
+       },
+       {1, 1, false},
+       6 + 3 + 5,    // ESC[3;10H ═ ESC[59b
+       6 + 60 * 3},  // or every glyph
+      {"a row of text blanked out",
+       kBlueScreen + "\x1b[5;1HSome text here",
+       [](ScreenSnapshot& s) { PutText(s, 1, 5, std::string(80, ' '), 15, 1); },
+       {1, 1, false},
+       1 + 3,    // CR ESC[K
+       1 + 14},  // CR and the blanks over the text
+      {"the whole screen in another colour",
+       kBlueScreen,
+       [](ScreenSnapshot& s) {
+         for (int row = 1; row <= 25; ++row) PutText(s, 1, row, std::string(80, ' '), 0, 7);
+         PutText(s, 1, 1, "x", 0, 7);
+       },
+       {1, 1, false},
+       8 + 1 + 3,  // ESC[30;47m x ESC[J
+       0},
+  };
+  for (const FloorCase& c : cases) {
+    if (c.plain == 0 && c.with_extras != 0) {
+      // No hand count for the plain floor here; it must still replay.
+      ReplayTerminal terminal;
+      terminal.Feed(c.history);
+      const ScreenSnapshot before = terminal.Screen();
+      ScreenSnapshot after = before;
+      c.change(after);
+      const std::string plain =
+          FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after, TerminalExtras{});
+      EXPECT_EQ(ReplayDifference(c.history, plain, after, c.cursor_after), "") << c.name;
+      const std::string floor =
+          FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after, TerminalExtras::All());
+      EXPECT_EQ(ReplayDifference(c.history, floor, after, c.cursor_after), "") << c.name;
+      EXPECT_EQ(floor.size(), c.with_extras) << c.name << ": " << floor;
+      EXPECT_LT(floor.size(), plain.size()) << c.name;
+      continue;
+    }
+    ExpectFloor(c);
+  }
+}
+
+TEST(FloorStringTest, TheCursorCostsAMoveOnlyWhereItIsNotAlready) {
+  ReplayTerminal terminal;
+  terminal.Feed(kBlueScreen + "\x1b[12;29H");
+  const ScreenSnapshot before = terminal.Screen();
+  ScreenSnapshot after = before;
+  PutText(after, 29, 12, "р", 0, 7);
+  const TerminalExtras all = TerminalExtras::All();
+  const Pen pen = terminal.PenInForce();
   const CursorLook start{29, 12, true};
-  EXPECT_EQ(FloorBytes(before, after, start, {30, 12, true}), text) << "writing leaves the cursor after the glyph";
-  EXPECT_EQ(FloorBytes(before, after, start, {1, 1, true}), text + 6) << "ESC[1;1H";
-  EXPECT_EQ(FloorBytes(before, after, start, {30, 12, false}), text + 6) << "ESC[?25l";
-  EXPECT_EQ(FloorBytes(before, before, {1, 1, true}, {5, 5, true}), 6u) << "a move alone";
+  EXPECT_EQ(FloorBytes(before, after, start, pen, {30, 12, true}, all), 10u) << "ESC[30;47m р";
+  EXPECT_EQ(FloorBytes(before, after, start, pen, {1, 1, true}, all), 13u) << "and ESC[H";
+  EXPECT_EQ(FloorBytes(before, after, start, pen, {30, 12, false}, all), 16u) << "and ESC[?25l";
+  EXPECT_EQ(FloorBytes(before, before, {1, 1, true}, pen, {5, 5, true}, all), 6u) << "a move alone: ESC[5;5H";
+}
+
+TEST(TerminfoExtrasTest, KnowsWhatXtermAndTheVt100Offer) {
+  const TerminalExtras xterm = ExtrasFromTerminfo("xterm-256color");
+  EXPECT_TRUE(xterm.erase_characters && xterm.erase_line && xterm.erase_display && xterm.repeat && xterm.wrap);
+  const TerminalExtras vt100 = ExtrasFromTerminfo("vt100");
+  EXPECT_FALSE(vt100.erase_characters || vt100.repeat);
+  EXPECT_TRUE(vt100.erase_line && vt100.erase_display);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(CatalogListTest, CountLineForms) {
 // The list drawn as the catalog draws it: inside the list frame, from its (1, 1).
 struct ListScreen {
   explicit ListScreen(const std::vector<std::string>& utf8_comments, int highlighted = 1) {
-    DrawFrame(machine.console, 1, 2, 80, 24, 15, 1, 1, 0, "");
+    DrawFrame(machine.console, 1, 2, 80, 24, 15, 1, kFlatFrame, "");
     std::vector<std::string> comments;
     for (const auto& comment : utf8_comments) comments.push_back(Cp(comment));
     DrawCatalogList(machine.console, comments, highlighted);

@@ -15,6 +15,11 @@ inline std::string TesterPath() { return KIT_TESTER_PATH; }
 inline std::string GraderPath() { return KIT_GRADER_PATH; }
 #endif
 
+#ifdef KIT_TSTCHECK_PATH
+/// The built tstcheck.
+inline std::string TstcheckPath() { return KIT_TSTCHECK_PATH; }
+#endif
+
 /// The sample tests of the repository.
 inline std::string ExamplesDir() { return KIT_EXAMPLES_DIR; }
 

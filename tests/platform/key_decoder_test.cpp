@@ -201,12 +201,60 @@ TEST(KeyDecoderTest, EndlessSequenceIsDroppedAndDoesNotGrow) {
   for (int i = 0; i < 1000; ++i) decoder.Feed("1", keys);
   decoder.Feed("~a", keys);
   decoder.Timeout(keys);
-  // Whatever the digits become, no Esc, no bracket and no extended key comes out of it, and the 'a' survives.
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back(), 'a');
-  for (uint8_t key : keys) {
-    EXPECT_TRUE(key == '1' || key == '~' || key == 'a') << int(key);
+  // Nothing of the sequence comes out of it, and the 'a' survives.
+  EXPECT_EQ(keys, Bytes{'a'});
+  EXPECT_LE(decoder.HeldBytes(), 32u);
+}
+
+// Over-long sequences of each form, followed by a key typed after them.
+struct OverLongCase {
+  const char* name;
+  std::string sequence;
+  Bytes then;  // what the bytes after the sequence give
+};
+
+std::string Repeated(const std::string& part, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+const OverLongCase kOverLong[] = {
+    {"CSI of 33 bytes with a cursor key's final", "\x1b[" + Repeated("1;", 15) + "1A", {'x'}},
+    {"CSI of 40 bytes, tilde", "\x1b[" + Repeated("5", 37) + "~", {'x'}},
+    {"CSI with intermediates", "\x1b[" + Repeated("2", 30) + Repeated(" ", 10) + "q", {'x'}},
+    {"CSI broken off by a control byte: the byte is read afresh", "\x1b[" + Repeated("1;", 40) + "\r", {13, 'x'}},
+    {"CSI broken off by a parameter after an intermediate", "\x1b[" + Repeated("1", 40) + " 5", {'5', 'x'}},
+    {"SS3 with 40 digits", "\x1bO" + Repeated("1", 40) + "P", {'x'}},
+    {"private CSI report of 300 bytes", "\x1b[?" + Repeated("1;", 150) + "c", {'x'}},
+};
+
+TEST(KeyDecoderTest, OverLongSequenceIsDroppedWholeWhereverItIsCut) {
+  for (const OverLongCase& c : kOverLong) {
+    const std::string input = c.sequence + "x";
+    EXPECT_EQ(DecodeWhole(input), c.then) << c.name << ", in one piece";
+    for (size_t cut = 1; cut < input.size(); ++cut) {
+      KeyDecoder decoder;
+      Bytes keys;
+      decoder.Feed(input.substr(0, cut), keys);
+      EXPECT_LE(decoder.HeldBytes(), 32u);
+      decoder.Feed(input.substr(cut), keys);
+      decoder.Timeout(keys);
+      EXPECT_EQ(keys, c.then) << c.name << ", cut after " << cut << " bytes";
+    }
+    EXPECT_EQ(DecodeByteByByte(input), c.then) << c.name << ", byte by byte";
   }
+}
+
+TEST(KeyDecoderTest, APauseEndsTheDroppingOfAnOverLongSequence) {
+  KeyDecoder decoder;
+  Bytes keys;
+  decoder.Feed("\x1b[" + Repeated("1", 40), keys);
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Timeout(keys);
+  EXPECT_FALSE(decoder.Pending());
+  decoder.Feed("A", keys);
+  EXPECT_EQ(keys, Bytes{'A'}) << "a letter typed after the pause is a letter, not the sequence's end";
 }
 
 TEST(KeyDecoderTest, LetterScanCodesOfBothLayouts) {

@@ -142,25 +142,22 @@ TEST(PageRendererTest, ControlCodesShowAsGlyphsNeverAsControls) {
   for (unsigned char c : out) EXPECT_TRUE(c >= 0x20) << "control byte " << int(c);
 }
 
-TEST(SizeNoticeTest, NamesTheSizeNeededAndTheSizeNow) {
-  const std::vector<std::string> lines = SizeNoticeLines(60, 20);
-  std::string all;
-  for (const std::string& line : lines) all += line + "\n";
-  EXPECT_NE(all.find("80×25"), std::string::npos) << all;
-  EXPECT_NE(all.find("60×20"), std::string::npos) << all;
+TEST(SizeNoticeTest, NamesTheSizeNeededAndTheSizeNowThenHowToLeave) {
+  EXPECT_EQ(SizeNoticeLines(60, 20), std::vector<std::string>{"Нужно 80×25, сейчас 60×20. Увеличьте окно."});
+  EXPECT_EQ(SizeNoticeLines(80, 24, "Alt+X — выход из программы."),
+            (std::vector<std::string>{"Нужно 80×25, сейчас 80×24. Увеличьте окно.", "Alt+X — выход из программы."}));
 }
 
 TEST(SizeNoticeTest, CentredAndCutToATinyTerminal) {
   const TerminalCodes codes = MarkerCodes();
   std::string out;
-  AppendSizeNotice(out, codes, 60, 20);
-  EXPECT_EQ(out.find("@8,"), 0u) << out;  // three lines in the middle of 20 rows
-  EXPECT_NE(out.find("@9,"), std::string::npos);
-  EXPECT_NE(out.find("@10,"), std::string::npos);
+  AppendSizeNotice(out, codes, 60, 20, "Ctrl+C — выход.");
+  EXPECT_EQ(out.find("@9,9Нужно"), 0u) << out;  // two lines in the middle of 20 rows, each centred
+  EXPECT_NE(out.find("@10,22Ctrl+C"), std::string::npos) << out;
 
   out.clear();
-  AppendSizeNotice(out, codes, 5, 1);
-  EXPECT_EQ(out, "@0,0Окно ");
+  AppendSizeNotice(out, codes, 5, 1, "Ctrl+C — выход.");
+  EXPECT_EQ(out, "@0,0Нужно");
 }
 
 TEST(NormalScreenTextTest, PrintsRowsInColoursWithTrailingBlanksTrimmed) {

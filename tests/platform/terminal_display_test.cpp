@@ -7,7 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -209,6 +212,7 @@ TEST(TerminalDisplayTest, SmallTerminalShowsTheNoticeUntilResized) {
   Put(page, 1, 1, 'Q');
   display.Present(page.data(), {1, 1, false});
   std::string shown = pty.Take();
+  EXPECT_NE(shown.find("\x1b[8;25;80t"), std::string::npos) << "the terminal is asked to grow to the page";
   EXPECT_NE(shown.find("80×25"), std::string::npos);
   EXPECT_NE(shown.find("60×20"), std::string::npos);
   EXPECT_EQ(shown.find('Q'), std::string::npos);
@@ -231,6 +235,131 @@ TEST(TerminalDisplayTest, SmallTerminalShowsTheNoticeUntilResized) {
   EXPECT_EQ(shown.find("80×25"), std::string::npos);
   EXPECT_NE(shown.find("\x1b[1;1H"), std::string::npos);
   EXPECT_NE(shown.find("QR"), std::string::npos) << "the whole page, as it is now";
+}
+
+TEST(TerminalDisplayTest, ResizeRequestKeepsAWiderOrTallerSideAndComesOnlyWhenSmall) {
+  const struct {
+    int columns, rows;
+    const char* request;  // "" for none
+  } kCases[] = {
+      {80, 24, "\x1b[8;25;80t"}, {120, 20, "\x1b[8;25;120t"}, {70, 40, "\x1b[8;40;80t"}, {80, 25, ""}, {132, 50, ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    PseudoTerminal pty(c.columns, c.rows);
+    TerminalDisplay display(pty.Slave(), pty.Slave(), TerminalCodes::Ansi());
+    display.Enter();
+    const std::string shown = pty.Take();
+    if (*c.request != '\0') {
+      EXPECT_NE(shown.find(c.request), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown.find("\x1b[8;"), std::string::npos) << shown;
+    }
+  }
+}
+
+TEST(TerminalDisplayTest, SizeNoticeSaysHowToLeave) {
+  PseudoTerminal pty(80, 24);
+  TerminalDisplay display(pty.Slave(), pty.Slave(), TerminalCodes::Ansi());
+  display.SetSizeNoticeHint("Alt+X — выход из программы.");
+  display.Enter();
+  const std::vector<uint8_t> page = Page();
+  display.Present(page.data(), {1, 1, false});
+  const std::string shown = pty.Take();
+  EXPECT_NE(shown.find("\x1b[12;20HНужно 80×25, сейчас 80×24. Увеличьте окно."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1b[13;27HAlt+X — выход из программы."), std::string::npos) << shown;
+}
+
+TEST(TerminalDisplayTest, SuspendGivesTheTerminalBackAndResumeDrawsTheWholePage) {
+  PseudoTerminal pty(80, 25);
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+  TerminalDisplay display(pty.Slave(), pty.Slave(), TerminalCodes::Ansi());
+  display.Enter();
+  std::vector<uint8_t> page = Page();
+  Put(page, 1, 1, 'Q');
+  display.Present(page.data(), {5, 3, true});
+  pty.Take();
+
+  display.Suspend();
+  std::string shown = pty.Take();
+  EXPECT_NE(shown.find("\x1b[?25h\x1b[?1049l"), std::string::npos) << shown;
+  termios now{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &now), 0);
+  EXPECT_TRUE(SameSettings(before, now)) << "while stopped, the shell has the terminal as it was";
+
+  Put(page, 2, 1, 'R');
+  display.Present(page.data(), {5, 3, true});
+  EXPECT_EQ(pty.Take(), "") << "nothing is drawn while stopped";
+
+  display.Resume();
+  shown = pty.Take();
+  EXPECT_EQ(shown.find("\x1b[?1049h"), 0u) << shown;
+  EXPECT_NE(shown.find("\x1b[H\x1b[2J"), std::string::npos) << "the whole page afresh";
+  EXPECT_NE(shown.find("QR"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1b[3;5H"), std::string::npos) << "the cursor where the page has it";
+  ASSERT_EQ(tcgetattr(pty.Slave(), &now), 0);
+  EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "raw keys again";
+
+  // A continue without a stop of ours (kill -STOP, then -CONT) takes the terminal again all the same.
+  display.Resume();
+  EXPECT_NE(pty.Take().find("QR"), std::string::npos);
+  display.Leave();
+  ASSERT_EQ(tcgetattr(pty.Slave(), &now), 0);
+  EXPECT_TRUE(SameSettings(before, now));
+}
+
+TEST(TerminalDisplayTest, RequestToEndCutsShortAWriteTheTerminalDoesNotTake) {
+  // Nobody reads this terminal: its buffer fills, and the display waits for room that never comes.
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  const int out = open(ttyname(slave), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(out, 0);
+  SignalWatch signals;
+  {
+    TerminalDisplay display(slave, out, TerminalCodes::Ansi(), &signals);
+    display.Enter();
+    std::thread raiser([] {
+      usleep(200000);
+      raise(SIGTERM);
+    });
+    std::vector<uint8_t> page = Page();
+    int code = 0;
+    try {
+      for (int i = 0; i < 100000; ++i) {
+        for (int cell = 0; cell < kScreenBytes; cell += 2) page[cell] = static_cast<uint8_t>('A' + i % 26);
+        display.Present(page.data(), {1, 1, false});
+      }
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+    }
+    raiser.join();
+    EXPECT_EQ(code, 128 + SIGTERM);
+    // Not a byte more fits: even the short way back has to make room for itself.
+    const std::string filler(256, '.');
+    while (write(out, filler.data(), 1) > 0) {
+    }
+    display.Leave();
+  }
+  // What the terminal had not taken is dropped, so that the way back still reaches it.
+  std::string shown;
+  char buffer[4096];
+  for (;;) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 200) <= 0) break;
+    const ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;
+    shown.append(buffer, static_cast<size_t>(count));
+  }
+  const std::string way_back = "\x1b[m\x1b[?25h\x1b[?1049l";
+  ASSERT_GE(shown.size(), way_back.size());
+  EXPECT_EQ(shown.substr(shown.size() - way_back.size()), way_back);
+  close(out);
+  close(slave);
+  close(master);
 }
 
 TEST(TerminalDisplayTest, BellRingsWithTheNextUpdateOnlyInFullScreen) {

@@ -87,13 +87,16 @@ TEST_F(KeyboardFixture, TerminationSignalsEndTheWait) {
 TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
   int redraws = 0;
   bool held = true;
-  TerminalKeyboard keyboard(ReadEnd(), signals_,
-                            {[&] {
-                               ++redraws;
-                               held = false;
-                             },
-                             [&] { return held; }});
-  Type("\x1b[Aq");  // typed while the notice stands: dropped whole
+  std::vector<uint8_t> dropped;
+  TerminalKeyboard keyboard(
+      ReadEnd(), signals_,
+      {[&] {
+         ++redraws;
+         held = false;
+       },
+       [&] { return held; },
+       [&](const std::vector<uint8_t>& keys) { dropped.insert(dropped.end(), keys.begin(), keys.end()); }});
+  Type("\x1b[Aq");  // typed while the notice stands: dropped whole, and shown to the hook
   std::thread raiser = RaiseSoon(SIGWINCH);
   std::thread typist([this] {
     usleep(150000);
@@ -101,8 +104,27 @@ TEST_F(KeyboardFixture, ResizeRedrawsAndHeldKeysAreDropped) {
   });
   EXPECT_EQ(keyboard.ReadKeyByte(), 'w');
   EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(dropped, (std::vector<uint8_t>{0, 72, 'q'}));
   raiser.join();
   typist.join();
+}
+
+TEST_F(KeyboardFixture, HoldsFifteenKeysOfTypeAheadAndDropsTheRest) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  // Ten letters, five arrows (two bytes each, one key each), then five more letters that find the buffer full.
+  Type("abcdefghij\x1b[A\x1b[B\x1b[A\x1b[B\x1b[Aklmno");
+  const uint8_t expected[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 0, 72, 0, 80, 0, 72, 0, 80, 0, 72};
+  for (uint8_t key : expected) EXPECT_EQ(keyboard.ReadKeyByte(), key);
+  Type("z");
+  EXPECT_EQ(keyboard.ReadKeyByte(), 'z') << "the keys beyond the fifteen were dropped";
+}
+
+TEST_F(KeyboardFixture, APasteFarBeyondTheTypeAheadIsDroppedAtOnce) {
+  TerminalKeyboard keyboard(ReadEnd(), signals_, {});
+  Type(std::string(3000, 'q') + "\r");
+  for (size_t i = 0; i < kTypeAheadKeys; ++i) EXPECT_EQ(keyboard.ReadKeyByte(), 'q');
+  Type("z");
+  EXPECT_EQ(keyboard.ReadKeyByte(), 'z') << "the whole paste was read, and its rest dropped";
 }
 
 TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {

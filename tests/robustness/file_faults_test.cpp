@@ -79,13 +79,18 @@ void ExpectScoreShownButNotSaved(PtySession& tester) {
 
 // --- The test file changing under the program ---
 
-enum class Change { kDeleted, kDirectory, kEmptiedInPlace };
+// A FIFO once held the program for ever in the open (no writer comes), /dev/zero in an endless read.
+enum class Change { kDeleted, kDirectory, kEmptiedInPlace, kFifo, kLinkToDevZero };
 
 void ApplyChange(const TempDir& dir, Change change) {
   const fs::path file = dir.path() / "capitals.tst";
   fs::remove(file);
   if (change == Change::kDirectory) fs::create_directory(file);
   if (change == Change::kEmptiedInPlace) std::ofstream(file, std::ios::trunc);
+  if (change == Change::kFifo) {
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  }
+  if (change == Change::kLinkToDevZero) fs::create_symlink("/dev/zero", file);
 }
 
 class TestFileChanged : public testing::TestWithParam<Change> {};
@@ -154,12 +159,15 @@ void ChangeDuringTheRun(Change change) {
 TEST_P(TestFileChanged, DuringTheRunLosesNothing) { ChangeDuringTheRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TestFileChanged,
-                         testing::Values(Change::kDeleted, Change::kDirectory, Change::kEmptiedInPlace),
+                         testing::Values(Change::kDeleted, Change::kDirectory, Change::kEmptiedInPlace, Change::kFifo,
+                                         Change::kLinkToDevZero),
                          [](const testing::TestParamInfo<Change>& info) {
                            switch (info.param) {
                              case Change::kDeleted: return std::string("Deleted");
                              case Change::kDirectory: return std::string("ReplacedByDirectory");
                              case Change::kEmptiedInPlace: return std::string("EmptiedInPlace");
+                             case Change::kFifo: return std::string("ReplacedByFifo");
+                             case Change::kLinkToDevZero: return std::string("ReplacedByLinkToDevZero");
                            }
                            return std::string("Unknown");
                          });

@@ -8,14 +8,14 @@ namespace {
 
 // Every key the decoder knows, in the forms terminals send, and some it must survive.
 constexpr std::string_view kSequences[] = {
-    "\x1b[A",    "\x1b[B",    "\x1b[C",    "\x1b[D",   "\x1bOA",   "\x1bOB",   "\x1bOC",   "\x1bOD",  // arrows, both
-                                                                                                      // modes
-    "\x1b[H",    "\x1b[F",    "\x1b[1~",   "\x1b[4~",  "\x1b[7~",  "\x1b[8~",  "\x1bOH",   "\x1bOF",  // Home, End
-    "\x1b[5~",   "\x1b[6~",   "\x1b[2~",   "\x1b[3~",  // PgUp PgDn Ins Del
-    "\x1bOP",    "\x1bOQ",    "\x1bOR",    "\x1bOS",   "\x1b[11~", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
-    "\x1b[20~",  "\x1b[21~",  "\x1b[23~",  "\x1b[24~", "\x1b[[A",  "\x1b[[E",  // F1..F12
-    "\x1b[1;5A", "\x1b[1;3B", "\x1b[5;2~",                                     // with modifiers
-    "\x1bOM",    "\x1bOp",    "\x1bOy",                                        // application keypad
+    "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1bOA", "\x1bOB", "\x1bOC", "\x1bOD",      // arrows, both
+                                                                                         // modes
+    "\x1b[H", "\x1b[F", "\x1b[1~", "\x1b[4~", "\x1b[7~", "\x1b[8~", "\x1bOH", "\x1bOF",  // Home, End
+    "\x1b[5~", "\x1b[6~", "\x1b[2~", "\x1b[3~",                                          // PgUp PgDn Ins Del
+    "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[11~", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~",
+    "\x1b[21~", "\x1b[23~", "\x1b[24~", "\x1b[[A", "\x1b[[E",  // F1..F12
+    "\x1b[1;5A", "\x1b[1;3B", "\x1b[5;2~",                     // with modifiers
+    "\x1bOM", "\x1bOp", "\x1bOy",                              // application keypad
 };
 constexpr std::string_view kPlain[] = {"\r", "\n", "\x7f", "\x08", "\t", "\x03", " ", ".", ",",
                                        "-",  "?",  "!",    "1",    "2",  "3",    "0", "9"};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -117,9 +118,69 @@ std::vector<SignalCase> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Moments, SignalAtMoment, testing::ValuesIn(AllCases()), CaseName);
 
+// Every other signal whose default ends the process, and the crash signals (sent here; a real fault is tested in
+// the platform's own tests), at three screens: the terminal comes back each time. A crash signal still ends the
+// process by itself.
+struct OtherSignalCase {
+  int moment;
+  int signal_number;
+  bool crash;
+};
+
+class OtherSignalAtMoment : public testing::TestWithParam<OtherSignalCase> {};
+
+TEST_P(OtherSignalAtMoment, EndsAndGivesTheTerminalBack) {
+  const Moment& moment = Moments()[static_cast<size_t>(GetParam().moment)];
+  const int signal_number = GetParam().signal_number;
+  TempDir dir;
+  dir.WriteFile("capitals.tst", CapitalsTest(moment.commentary));
+  SanitizerLog log;
+  PtySession tester(OptionsFor(TesterPath(), dir.path(), log));
+  for (const Step& step : moment.steps) {
+    if (!step.keys.empty()) tester.Send(step.keys);
+    ASSERT_TRUE(tester.WaitForText(step.text));
+  }
+  ASSERT_EQ(kill(tester.pid(), signal_number), 0);
+  ASSERT_TRUE(tester.WaitForExit());
+  const ExitStatus& status = *tester.exit_status();
+  if (GetParam().crash) {
+    EXPECT_TRUE(status.signaled && status.signal == signal_number) << status.Describe();
+  } else {
+    EXPECT_TRUE((status.signaled && status.signal == signal_number) ||
+                (!status.signaled && status.code == 128 + signal_number))
+        << status.Describe();
+  }
+  EXPECT_TRUE(tester.SettingsRestored());
+  EXPECT_TRUE(tester.CursorVisible()) << tester.Dump();
+  EXPECT_FALSE(tester.AltScreen()) << tester.Dump();
+  EXPECT_EQ(log.Reports(), "");
+}
+
+std::vector<OtherSignalCase> OtherCases() {
+  std::vector<OtherSignalCase> cases;
+  // The title, a question, and the final screen. The sanitizers catch SEGV, BUS and FPE themselves; these they
+  // leave alone.
+  for (int moment : {0, 3, 7}) {
+    for (int signal_number : {SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGINT}) {
+      cases.push_back({moment, signal_number, false});
+    }
+    for (int signal_number : {SIGABRT, SIGILL, SIGSYS}) cases.push_back({moment, signal_number, true});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, OtherSignalAtMoment, testing::ValuesIn(OtherCases()),
+                         [](const testing::TestParamInfo<OtherSignalCase>& info) {
+                           std::string name = Moments()[static_cast<size_t>(info.param.moment)].name;
+                           for (char& c : name) {
+                             if (c == ' ') c = '_';
+                           }
+                           return name + "_SIG" + sigabbrev_np(info.param.signal_number);
+                         });
+
 // grader too: at its prompt, and while a line is half typed.
 TEST(GraderSignals, EndAndGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE}) {
     for (const char* typed : {"", "12"}) {
       SCOPED_TRACE(std::to_string(signal_number) + " after \"" + typed + "\"");
       TempDir dir;

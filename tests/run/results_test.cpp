@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/program_exit.h"
 #include "run/run_fixture.h"
 #include "run/test_run.h"
-#include "base/program_exit.h"
 
 namespace kit {
 namespace {
@@ -183,6 +183,39 @@ TEST(Results, ResultFileThatCannotBeWrittenLeavesTheScoreAndANotice) {
       << "the notice stays after a dialog";
   EXPECT_EQ(f.machine.speaker.events, Then(Then(kHighTune, kDialogBeep), kDialogBeep));
   EXPECT_TRUE(std::filesystem::is_directory(f.directory.Path() / "rezult.txt"));
+}
+
+TEST(Results, AFailedReplaceKeepsTheOldResultFileAndShowsTheNotice) {
+  RunFixture f;
+  f.UseTest(testing::ExampleWithoutCommentary());
+  f.directory.Write("rezult.txt", "old");
+  f.machine.files.replace_fails = true;  // a full disk, a failed rename: the file system says no
+  Keys keys = FivePoints();
+  const size_t at = keys.Bytes().size();
+  ASSERT_TRUE(f.Run(keys.AltX().Key('l')));
+  EXPECT_EQ(f.Before(at).Row(16), std::string(16, ' ') + "Результат не удалось записать в файл rezult.txt");
+  EXPECT_EQ(f.machine.files.replace_count, 1);
+  EXPECT_EQ(f.FileBytes("rezult.txt"), "old");
+}
+
+TEST(Results, AReadErrorInTheCommentaryEndsTheProgramWithTheReadError) {
+  RunFixture f;
+  std::vector<std::string> lines = testing::ExampleTestLines();
+  // A commentary far into the file, so that its read passes the point where the file starts failing.
+  lines.insert(lines.end() - 1, 3000, "Длинный комментарий, строка за строкой.");
+  f.UseTest(lines);
+  Keys keys = FivePoints();
+  const size_t at = keys.Bytes().size();
+  // Past the first block read at the open, so that the open succeeds and the read of the block fails.
+  f.on_key = [&](size_t index) {
+    if (index == at - 1) f.machine.files.FailReadsAfter("capitals.tst", 70000);
+  };
+  try {
+    f.Run(keys.AltX().Key('l'));
+    FAIL() << "no error";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, kErrorCannotRead);
+  }
 }
 
 TEST(Results, TestFileGoneBeforeTheCommentaryTakesTheScorePath) {

@@ -31,7 +31,7 @@ TEST(DrawFrame, TitleIsCentredWithABlankOnEachSide) {
                              TitleCase{27, 54, "Ответ", 12, 16}, TitleCase{1, 26, "абвгдеёжзийклмнопрстуфх", 2, 24}}) {
     TestMachine m;
     const std::string title = Cp(c.title);
-    DrawFrame(m.console, c.x1, 2, c.x2, 6, 15, 1, 1, 0, title);
+    DrawFrame(m.console, c.x1, 2, c.x2, 6, 15, 1, kFlatFrame, title);
     const int width = c.x2 - c.x1 + 1;
     const int n = static_cast<int>(title.size());
     ASSERT_EQ(c.last_column - c.first_column + 1, n);
@@ -51,7 +51,7 @@ TEST(DrawFrame, TitleIsCentredWithABlankOnEachSide) {
 TEST(DrawFrame, EmptyOrTooLongTitleLeavesTheTopEdgeWhole) {
   for (std::string title : {std::string(), std::string(27, 'x')}) {
     TestMachine m;
-    DrawFrame(m.console, 27, 11, 54, 13, 15, 5, 1, 0, title);
+    DrawFrame(m.console, 27, 11, 54, 13, 15, 5, kFlatFrame, title);
     EXPECT_EQ(
         RowText(m.video, 11, 27, 54), "╔" + [] {
           std::string s;
@@ -63,14 +63,14 @@ TEST(DrawFrame, EmptyOrTooLongTitleLeavesTheTopEdgeWhole) {
 
 TEST(DrawFrame, TitleFillingTheWholeEdgeShowsBetweenTheCorners) {
   TestMachine m;
-  DrawFrame(m.console, 1, 1, 8, 3, 15, 1, 1, 0, "abcdef");
+  DrawFrame(m.console, 1, 1, 8, 3, 15, 1, kFlatFrame, "abcdef");
   EXPECT_EQ(RowText(m.video, 1, 1, 8), "╔abcdef╗");
 }
 
 TEST(DrawFrame, BorderAndInteriorInTheFrameColoursAndInteriorIsTheWindow) {
   TestMachine m;
   FillScreen(m, 'x', 1);
-  DrawFrame(m.console, 5, 3, 76, 6, 15, 5, 0, 0, "");
+  DrawFrame(m.console, 5, 3, 76, 6, 15, 5, kSingleFlatFrame, "");
   EXPECT_EQ(RowText(m.video, 3, 5, 7), "┌──");
   EXPECT_EQ(RowText(m.video, 4, 5, 6), "│ ");
   EXPECT_EQ(RowText(m.video, 6, 75, 76), "─┘");
@@ -88,7 +88,7 @@ TEST(DrawFrame, BorderAndInteriorInTheFrameColoursAndInteriorIsTheWindow) {
 TEST(DrawFrame, ShadowRecoloursExactlyTheStripsRightAndBelowKeepingCharacters) {
   TestMachine m;
   FillScreen(m, 'x', 1);
-  DrawFrame(m.console, 23, 10, 59, 13, 15, 12, 1, 1, "");
+  DrawFrame(m.console, 23, 10, 59, 13, 15, 12, kShadowedFrame, "");
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const bool frame = column >= 23 && column <= 59 && row >= 10 && row <= 13;
@@ -105,7 +105,7 @@ TEST(DrawFrame, ShadowRecoloursExactlyTheStripsRightAndBelowKeepingCharacters) {
 TEST(DrawFrame, WithoutShadowNothingOutsideChanges) {
   TestMachine m;
   FillScreen(m, 'x', 1);
-  DrawFrame(m.console, 23, 10, 59, 13, 15, 12, 1, 0, "");
+  DrawFrame(m.console, 23, 10, 59, 13, 15, 12, kFlatFrame, "");
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
       if (!(column >= 23 && column <= 59 && row >= 10 && row <= 13)) {
@@ -116,7 +116,7 @@ TEST(DrawFrame, WithoutShadowNothingOutsideChanges) {
 TEST(DrawFrame, FrameOnTheLastRowDoesNotScroll) {
   TestMachine m;
   FillScreen(m, 'x', 1);
-  DrawFrame(m.console, 1, 2, 80, 25, 15, 1, 1, 1, "");  // shadow below row 25 is not painted
+  DrawFrame(m.console, 1, 2, 80, 25, 15, 1, kShadowedFrame, "");  // shadow below row 25 is not painted
   EXPECT_EQ(RowText(m.video, 1, 1, 3), "xxx");
   EXPECT_EQ(RowText(m.video, 2, 1, 2), "╔═");
   EXPECT_EQ(RowText(m.video, 25, 79, 80), "═╝");

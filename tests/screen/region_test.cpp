@@ -28,7 +28,7 @@ TEST(Region, SaveThenRestoreGivesEveryByteBack) {
   SaveRegion(m.console, rect, buffer);
   EXPECT_EQ(buffer[0], m.video.Char(0, 15, 3));
   EXPECT_EQ(buffer[2 * 54], m.video.Char(0, 15, 4));  // row after row
-  DrawFrame(m.console, 15, 3, 66, 21, 15, 11, 1, 1, "Help");
+  DrawFrame(m.console, 15, 3, 66, 21, 15, 11, kShadowedFrame, "Help");
   RestoreRegion(m.console, rect, buffer);
   EXPECT_EQ(std::vector<uint8_t>(m.video.Page(0), m.video.Page(0) + kScreenBytes), before);
 }
@@ -49,7 +49,7 @@ TEST(Region, SavingRestoringAndShadowsWorkOnTheCurrentPage) {
   EXPECT_EQ(buffer[0], 'b');
   EXPECT_EQ(buffer[1], 0x11);
 
-  DrawFrame(m.console, 27, 11, 53, 13, 15, 5, 1, 1, "");
+  DrawFrame(m.console, 27, 11, 53, 13, 15, 5, kShadowedFrame, "");
   EXPECT_EQ(m.video.Attr(1, 54, 12), 0x07);  // the shadow lands on page 1, its character kept
   EXPECT_EQ(m.video.Char(1, 54, 12), 'b');
   EXPECT_EQ(m.video.Attr(0, 54, 12), 0x10);  // page 0 keeps its colour beside the frame

@@ -11,6 +11,7 @@
 #include "testfile/test_file_list.h"
 #include "harness/captured_run.h"
 #include "harness/temp_dir.h"
+#include "base/shown_text.h"
 #include "support/fake_devices.h"
 #include "tstcheck/report.h"
 #include "tstcheck/tstcheck_program.h"
@@ -45,6 +46,7 @@ e2e::CapturedRun RunBinary(const e2e::TempDir& dir, std::vector<std::string> arg
   options.program = KIT_TSTCHECK_PATH;
   options.args = std::move(args);
   options.working_directory = dir.path();
+  options.env = {{"LANG", "ru_RU.UTF-8"}};  // the help in Russian, as a Russian teacher's machine gives it
   return e2e::RunWithoutTerminal(options);
 }
 
@@ -181,7 +183,7 @@ TEST(TstcheckProgram, FileNamesCannotSendControlSequences) {
        "csi\\xC2\\x9B31m.tst"},
       {"cp866\x92\xA5\xE1\xE2.tst", "cp866\\x92\\xA5\\xE1\\xE2.tst"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShownFileName(c.name), c.shown);
+  for (const Case& c : cases) EXPECT_EQ(ShownText(c.name), c.shown);
 
   e2e::TempDir dir;
   const std::string name = "evil\x1B]0;title\x07.tst";

@@ -42,7 +42,7 @@ TEST(ConfirmDialog, KeysAndTheAnswersTheyLeave) {
     TesterState state(m.console);
     state.LastKey = 45;
     m.keyboard.Push(c.keys);
-    ConfirmDialog(state, kConfirmExit);
+    ConfirmDialog(state, ConfirmKind::kExit);
     EXPECT_EQ(state.LastKey, c.last_key) << c.name;
     EXPECT_EQ(IsYes(state.LastKey), c.yes) << c.name;
     EXPECT_EQ(m.keyboard.Remaining(), 0u) << c.name;
@@ -54,7 +54,7 @@ TEST(ConfirmDialog, BeepsOnceWhenItOpens) {
   TestMachine m;
   TesterState state(m.console);
   m.keyboard.Push(Keys().Left().Right().Key('x').Enter());
-  ConfirmDialog(state, kConfirmOtherTest);
+  ConfirmDialog(state, ConfirmKind::kOtherTest);
   const std::vector<SoundEvent> expected = {
       {SoundEvent::kToneOn, 200}, {SoundEvent::kPause, 150}, {SoundEvent::kToneOff, 0}};
   EXPECT_EQ(m.speaker.events, expected);
@@ -64,7 +64,7 @@ TEST(ConfirmDialog, DrawsTheQuestionTheButtonsAndTheCaption) {
   TestMachine m;
   TesterState state(m.console);
   m.keyboard.Push(Keys().Enter());
-  ConfirmDialog(state, kConfirmExit);
+  ConfirmDialog(state, ConfirmKind::kExit);
   EXPECT_EQ(TrimmedRow(m.video, 25), " Выход из программы");
   EXPECT_EQ(m.video.Attr(0, 2, 25), 0x70);
   EXPECT_EQ(RowText(m.video, 11, 26, 56), "Закончить работу с программой ?");
@@ -83,7 +83,7 @@ TEST(ConfirmDialog, SelectedButtonTurnsGreen) {
   TestMachine m;
   TesterState state(m.console);
   m.keyboard.Push(Keys().Right());
-  EXPECT_THROW(ConfirmDialog(state, kConfirmOtherTest), testing::KeysRanOut);
+  EXPECT_THROW(ConfirmDialog(state, ConfirmKind::kOtherTest), testing::KeysRanOut);
   EXPECT_EQ(RowText(m.video, 11, 31, 50), "Начать другой тест ?");
   EXPECT_EQ(TrimmedRow(m.video, 25), " Другой тест");
   EXPECT_EQ(m.video.Attr(0, 37, 12), 0x4E);

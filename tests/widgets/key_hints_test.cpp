@@ -30,7 +30,7 @@ TEST(ShowKeyHints, EachModeEndsAtItsColumnInLabelAndCaptionColours) {
     TestMachine m;
     m.console.SetBackColor(1);
     m.console.ClearWindow();
-    ShowKeyHints(m.console, c.mode);
+    ShowKeyHints(m.console, static_cast<KeyHints>(c.mode));
     EXPECT_EQ(TrimmedRow(m.video, 25), c.text) << "mode " << c.mode;
     EXPECT_EQ(m.console.CursorColumn(), c.last_column + 1) << "mode " << c.mode;
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(m.video.Attr(0, column, 25) >> 4, 7);
@@ -40,7 +40,7 @@ TEST(ShowKeyHints, EachModeEndsAtItsColumnInLabelAndCaptionColours) {
 
 TEST(ShowKeyHints, LabelsAreRedAndCaptionsBlack) {
   TestMachine m;
-  ShowKeyHints(m.console, 4);
+  ShowKeyHints(m.console, KeyHints::kPagedResults);
   EXPECT_EQ(m.video.Attr(0, 2, 25), 0x74);  // "Alt+X"
   EXPECT_EQ(m.video.Attr(0, 8, 25), 0x70);  // " Выход"
   EXPECT_EQ(RowText(m.video, 25, 34, 45), "↑↓ PgUp PgDn");
@@ -52,7 +52,7 @@ TEST(ShowKeyHints, ModeZeroClearsBothLinesAndLeavesRowOne) {
   TestMachine m;
   m.console.SetBackColor(1);
   m.console.ClearWindow();
-  ShowKeyHints(m.console, 0);
+  ShowKeyHints(m.console, KeyHints::kCatalogEntry);
   EXPECT_EQ(m.video.Attr(0, 40, 1) >> 4, 7);
   EXPECT_EQ(m.video.Attr(0, 40, 25) >> 4, 7);
   EXPECT_EQ(m.video.Attr(0, 40, 12) >> 4, 1);
@@ -63,8 +63,8 @@ TEST(ShowKeyHints, ModeZeroClearsBothLinesAndLeavesRowOne) {
 TEST(ShowKeyHints, ModesOutsideTheTableDoNothing) {
   TestMachine m;
   const std::vector<uint8_t> before(m.video.Page(0), m.video.Page(0) + kScreenBytes);
-  ShowKeyHints(m.console, 7);
-  ShowKeyHints(m.console, -1);
+  ShowKeyHints(m.console, static_cast<KeyHints>(7));
+  ShowKeyHints(m.console, static_cast<KeyHints>(-1));
   EXPECT_EQ(std::vector<uint8_t>(m.video.Page(0), m.video.Page(0) + kScreenBytes), before);
 }
 

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the .deb from a build tree and checks it as a school's computer would meet it: the files it holds,
+# the fields of its control file, that apt could install it here, and that the programs run from an unpacked
+# copy. As root it also installs the package with dpkg into a scratch root.
+#   check_package.sh CPACK BUILD_DIR VERSION
+set -euo pipefail
+
+cpack=$1
+build_dir=$2
+version=$3
+package=classroom-testing-kit
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
+deb=$(ls "$scratch"/out/*.deb)
+echo "built $(basename "$deb")"
+
+# The files a teacher needs, where man, the desktop and the guide's readers look.
+listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for path in \
+  ./usr/bin/tester ./usr/bin/grader ./usr/bin/tstcheck ./usr/bin/tester-terminal \
+  ./usr/share/man/man1/tester.1.gz ./usr/share/man/man1/grader.1.gz ./usr/share/man/man1/tstcheck.1.gz \
+  ./usr/share/man/man1/tester-terminal.1.gz \
+  ./usr/share/man/ru/man1/tester.1.gz ./usr/share/man/ru/man1/grader.1.gz ./usr/share/man/ru/man1/tstcheck.1.gz \
+  ./usr/share/man/ru/man1/tester-terminal.1.gz \
+  ./usr/share/applications/$package.desktop \
+  ./usr/share/doc/$package/teachers-guide.md ./usr/share/doc/$package/README.md \
+  ./usr/share/doc/$package/examples/capitals.tst; do
+  grep -qxF "$path" <<<"$listing" || fail "the package lacks $path"
+done
+if grep -v '^\./usr/' <<<"$listing" | grep -q .; then fail "files outside /usr: $(grep -v '^\./usr/' <<<"$listing")"; fi
+if grep -q '^\./usr/local/' <<<"$listing"; then fail "files under /usr/local"; fi
+
+# The control fields: the dependencies come from what the programs link, and nothing of the build's own tools.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = "$package" ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+depends=$(field Depends)
+echo "Depends: $depends"
+grep -q 'libc6 (>= ' <<<"$depends" || fail "Depends lacks libc6 with a version: $depends"
+for unwanted in gtest gmock vterm '-dev'; do
+  if grep -q -- "$unwanted" <<<"$depends"; then fail "Depends names $unwanted: $depends"; fi
+done
+[ -n "$(field Description)" ] || fail "no Description"
+
+# apt would install it here: every dependency is known and satisfiable.
+if ! apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1; then
+  cat "$scratch/apt.log" >&2
+  fail "apt-get cannot install the package"
+fi
+
+# Unpacked, the programs run and find what was installed beside them.
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+first_line() { head -n 1 <<<"$1"; }
+out=$(LC_ALL=C.UTF-8 "$root/usr/bin/tester" --version </dev/null) || fail "tester --version failed"
+[ "$(first_line "$out")" = "tester $version" ] || fail "tester --version said '$(first_line "$out")'"
+help=$(LC_ALL=C.UTF-8 "$root/usr/bin/tstcheck" --help </dev/null) || fail "tstcheck --help failed"
+grep -qF "$root/usr/share/doc/$package/teachers-guide.md" <<<"$help" ||
+  fail "tstcheck --help does not point at the installed guide: $(grep -i guide <<<"$help")"
+(cd "$root/usr/share/doc/$package/examples" && "$root/usr/bin/tstcheck" >/dev/null) ||
+  fail "tstcheck finds errors in the installed sample tests"
+desktop-file-validate "$root/usr/share/applications/$package.desktop" || fail "the launcher is not valid"
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/ru/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page: $warnings"
+done
+for language in en ru; do
+  found=$(MANPATH="$root/usr/share/man" man -L "$language" -w tester)
+  case $language in
+    en) expected="$root/usr/share/man/man1/tester.1.gz" ;;
+    ru) expected="$root/usr/share/man/ru/man1/tester.1.gz" ;;
+  esac
+  [ "$found" = "$expected" ] || fail "man -L $language finds '$found', not $expected"
+done
+
+# Installed with dpkg itself, into a scratch root with an empty package database.
+if [ "$(id -u)" -eq 0 ]; then
+  target="$scratch/target"
+  mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates"
+  : >"$target/var/lib/dpkg/status"
+  if dpkg --root="$target" --force-depends --log=/dev/null -i "$deb" >"$scratch/dpkg.log" 2>&1; then
+    out=$(LC_ALL=C.UTF-8 "$target/usr/bin/tester" --version </dev/null) || fail "installed tester --version failed"
+    [ "$(first_line "$out")" = "tester $version" ] || fail "installed tester --version said '$(first_line "$out")'"
+    dpkg --root="$target" -s "$package" | grep -qx 'Status: install ok installed' || fail "dpkg does not list it"
+  else
+    cat "$scratch/dpkg.log" >&2
+    fail "dpkg --root -i failed"
+  fi
+else
+  echo "not root: the dpkg --root installation is left out"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "the package is complete"
