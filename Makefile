@@ -1,7 +1,7 @@
 # The two commands of the README, and a few more for developers.
 #   make run    builds tester and starts it on the sample tests (in build/default/run, so the checkout stays clean)
-#   make test   builds everything and runs every test: the normal build, the sanitizer build, a short fuzz run,
-#               and the Windows programs under Wine (skipped where mingw-w64 or Wine is missing)
+#   make test   builds everything and runs every test: the normal build, clang-tidy, a short fuzz run, the
+#               sanitizer build, and the Windows programs under Wine (skipped where mingw-w64 or Wine is missing)
 #   make package   the .deb for the school's computers (build/default/classroom-testing-kit_*.deb)
 #   make tarball   fully static programs in a .tar.gz for any Linux (build/static/classroom-testing-kit-*.tar.gz)
 #   make windows   the Windows programs and their zip, cross-built (build/windows/classroom-testing-kit-*-windows.zip)
@@ -9,7 +9,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run test test-default test-asan test-windows windows fuzz bench install package tarball clean
+.PHONY: all bootstrap build programs run test test-default test-asan test-windows windows fuzz tidy bench install \
+	package tarball clean
 
 all: build
 
@@ -26,7 +27,7 @@ run: build
 	cp examples/*.tst build/default/run/
 	cd build/default/run && ../src/shell/tester
 
-test: bootstrap test-default fuzz test-asan test-windows
+test: bootstrap test-default tidy fuzz test-asan test-windows
 
 test-default:
 	cmake --preset ci
@@ -38,6 +39,11 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The programs alone, without GoogleTest or libvterm.
+programs:
+	cmake --preset programs
+	cmake --build --preset programs -j $(JOBS)
+
 windows: bootstrap
 	@tools/test-windows --build-only
 
@@ -45,10 +51,14 @@ test-windows:
 	@tools/test-windows
 
 fuzz:
-	@if [ -x tools/run-fuzz ]; then tools/run-fuzz $(FUZZ_SECONDS); else echo "no fuzz targets yet"; fi
+	tools/run-fuzz $(FUZZ_SECONDS)
+
+# clang-tidy's bug and performance checks over src/ (needs the ci build's compile commands).
+tidy:
+	tools/run-tidy
 
 bench: build
-	@if [ -x bench/run ]; then bench/run; else echo "no benchmarks yet"; fi
+	bench/run
 
 install: build
 	cmake --install build/default

@@ -127,6 +127,7 @@ struct KeyCost {
   uint64_t bytes = 0;
   uint64_t plain_floor = 0;
   uint64_t floor = 0;
+  std::string floor_bytes;  // the floor string with the extras, for --raw
 };
 
 CursorLook CursorOf(PtySession& session) {
@@ -158,6 +159,7 @@ KeyCost Floors(std::string_view history, const ScreenSnapshot& after, const Curs
                                "\n  " + Escaped(floor));
     }
     (extras ? cost.floor : cost.plain_floor) = floor.size();
+    if (extras) cost.floor_bytes = floor;
   }
   return cost;
 }
@@ -183,7 +185,7 @@ KeyCost MeasureKey(PtySession& session, std::string_view key, const Options& opt
   cost.bytes = session.BytesReceived() - bytes_before;
   if (options.raw) {
     std::cerr << label << ": " << cost.bytes << " bytes, floor " << cost.floor << " (plain " << cost.plain_floor
-              << ")\n  " << Escaped(raw.substr(raw_before)) << "\n";
+              << ")\n  " << Escaped(raw.substr(raw_before)) << "\n  floor: " << Escaped(cost.floor_bytes) << "\n";
   }
   return cost;
 }
@@ -267,7 +269,10 @@ void MeasureFirstFrame(const std::string& tester, const Options& options, std::v
   const KeyCost floors = Floors("", session->Screen(), CursorOf(*session), "first frame", "\x1b[?1049h");
   KeyCost cost = floors;
   cost.bytes = session->BytesReceived();
-  if (options.raw) std::cerr << "first frame: " << cost.bytes << " bytes\n  " << Escaped(session->RawOutput()) << "\n";
+  if (options.raw) {
+    std::cerr << "first frame: " << cost.bytes << " bytes\n  " << Escaped(session->RawOutput())
+              << "\n  floor: " << Escaped(cost.floor_bytes) << "\n";
+  }
   rows.push_back(KeyRow("bytes: first frame, title screen", MedianCost({cost})));
 }
 
@@ -478,7 +483,7 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
                   Fixed(a / b), large ? "< 0.1" : "report", large ? (a < 0.1 * b ? "ok" : "over") : "-"});
   if (read_bytes >= 0 && large) {
     rows.push_back({"bytes read for the catalog, " + files, std::to_string(read_bytes) + " B",
-                    std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / total, 4),
+                    std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / static_cast<double>(total), 4),
                     "report", "-"});
   }
 }

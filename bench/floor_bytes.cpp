@@ -269,11 +269,14 @@ class FloorSearch {
 
     Relax(State(target_row, target_column + 1, wanted), base + glyph_size, state, reach + sgr + glyph);
     if (extras_.repeat) {
+      // libvterm 0.1 waits to wrap after a repeat that ends on the column before the last, as no terminal should;
+      // such a repeat would not give the screen it promises there, so it is left out.
       for (int last = target_column + 2; last <= same_cell_end_[target]; ++last) {
+        if (last == columns_ - 1) continue;
         const std::string repeat = Csi(last - target_column, 'b');
-        const int cost = base + glyph_size + static_cast<int>(repeat.size());
+        const int repeat_cost = base + glyph_size + static_cast<int>(repeat.size());
         const int next = State(target_row, last + 1, wanted);
-        if (cost < cost_[next]) Relax(next, cost, state, reach + sgr + glyph + repeat);
+        if (repeat_cost < cost_[next]) Relax(next, repeat_cost, state, reach + sgr + glyph + repeat);
       }
     }
     if (blank_end_[target] >= target_column) {

@@ -15,6 +15,7 @@
 #include "testfile/line_kind.h"
 #include "testfile/index_scan.h"
 #include "testfile/test_file_reader.h"
+#include "testfile/test_number.h"
 #include "testfile/text_encoding.h"
 
 namespace {

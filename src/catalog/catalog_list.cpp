@@ -1,7 +1,7 @@
 #include "catalog/catalog_list.h"
 
-#include "base/bounded_text.h"
 #include "base/cp866.h"
+#include "testfile/word_layout.h"
 
 namespace kit {
 namespace {
@@ -28,14 +28,9 @@ std::string CountLineText(int test_count) {
 }
 
 std::vector<std::string> LayOutEntry(int number, const std::string& comment) {
-  std::vector<std::string> cells{" " + std::to_string(number) + ". ", ""};
-  for (char c : comment) {
-    AppendBounded(cells.back(), c, kMaxCellLength);
-    if (c == ' ') {
-      if (cells.size() == kMaxEntryCells) break;  // the words beyond the last cell are dropped
-      cells.emplace_back();
-    }
-  }
+  // The number takes the first word slot; the description's words the slots after it.
+  std::vector<std::string> cells = SplitWords(comment, 2);
+  cells.insert(cells.begin(), " " + std::to_string(number) + ". ");
   return cells;
 }
 
@@ -43,20 +38,10 @@ void DrawCatalogList(Console& console, const std::vector<std::string>& comments,
   for (size_t i = 0; i < comments.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const std::vector<std::string> cells = LayOutEntry(number, comments[i]);
-    int line_length = 0;
+    LineBreaker breaker(kListLineLength);
     for (size_t p = 0; p < cells.size(); ++p) {
-      const int length = static_cast<int>(cells[p].size());
-      const int next_length = p + 1 < cells.size() ? static_cast<int>(cells[p + 1].size()) : 0;
-      line_length += length;
-      // A cell that would end right at the last column moves down when a word follows it.
-      if (line_length == kListLineLength && line_length + next_length > kListLineLength) {
-        StartListLine(console);
-        line_length = length;
-      }
-      if (line_length > kListLineLength) {
-        StartListLine(console);
-        line_length = length;
-      }
+      const size_t next_length = p + 1 < cells.size() ? cells[p + 1].size() : 0;
+      if (breaker.BreaksBefore(cells[p].size(), next_length)) StartListLine(console);
       console.SetBackColor(number == highlighted ? kHighlightBack : kListBack);
       console.WriteText(cells[p]);
     }

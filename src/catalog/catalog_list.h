@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "testfile/word_layout.h"
 
 namespace kit {
 
-/// Cells of one list entry: the number cell, then the words of its description.
-inline constexpr size_t kMaxEntryCells = 45;
+/// Cells of one list entry: the number cell, then the words of its description (the word slots of a text).
+inline constexpr size_t kMaxEntryCells = kMaxWordSlots;
 /// Characters one cell holds.
-inline constexpr size_t kMaxCellLength = 20;
+inline constexpr size_t kMaxCellLength = kMaxWordLength;
 /// Characters one line of the list holds, so that its 78 columns never wrap by themselves.
 inline constexpr int kListLineLength = 77;
 
@@ -19,7 +20,7 @@ inline constexpr int kListLineLength = 77;
 std::string CountLineText(int test_count);
 
 /// Entry `number`'s cells: " N. ", then each word of `comment` with the blank that ends it, each cut at 20
-/// characters. A description needing more than 45 cells drops the words that do not fit.
+/// characters (SplitWords from slot 2). A description needing more than 45 cells drops the words that do not fit.
 std::vector<std::string> LayOutEntry(int number, const std::string& comment);
 
 /// Writes every entry from the cursor on, entry `highlighted` (1-based) on green, the others on blue.

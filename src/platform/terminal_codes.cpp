@@ -22,6 +22,23 @@ TerminalCodes TerminalCodes::Ansi(bool sixteen_colors) {
   codes.move_to = [](int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
   };
+  const auto csi = [](char final) { return [final](int count) { return "\x1b[" + std::to_string(count) + final; }; };
+  codes.line_start = "\r";
+  codes.down_one = "\n";
+  codes.left_one = "\b";
+  codes.right_one = "\x1b[C";
+  codes.up_one = "\x1b[A";
+  codes.right = csi('C');
+  codes.left = csi('D');
+  codes.down = csi('B');
+  codes.up = csi('A');
+  codes.column_to = [](int column) { return "\x1b[" + std::to_string(column + 1) + "G"; };
+  codes.row_to = [](int row) { return "\x1b[" + std::to_string(row + 1) + "d"; };
+  codes.erase_characters = csi('X');
+  codes.erase_line_end = "\x1b[K";
+  codes.repeat_last = csi('b');
+  codes.erase_in_colour = true;
+  codes.wraps_after_last_column = true;
   return codes;
 }
 

@@ -28,7 +28,26 @@ struct TerminalCodes {
   std::array<std::string, 8> background;                    ///< by ANSI colour number
   std::function<std::string(int row, int column)> move_to;  ///< 0-based row and column
 
-  /// The sequences of an xterm-like terminal with 16 colours (or 8 when `sixteen_colors` is false).
+  // Shorter ways to move and to fill where the terminal has them; an empty string or function: it has not.
+  std::string line_start;                                  ///< to column 0 of the same row (cr)
+  std::string down_one;                                    ///< one row down, same column (cud1)
+  std::string left_one;                                    ///< one column left (cub1)
+  std::string right_one;                                   ///< one column right (cuf1)
+  std::string up_one;                                      ///< one row up (cuu1)
+  std::function<std::string(int count)> right;             ///< `count` columns right (cuf)
+  std::function<std::string(int count)> left;              ///< `count` columns left (cub)
+  std::function<std::string(int count)> down;              ///< `count` rows down (cud)
+  std::function<std::string(int count)> up;                ///< `count` rows up (cuu)
+  std::function<std::string(int column)> column_to;        ///< to a 0-based column of the same row (hpa)
+  std::function<std::string(int row)> row_to;              ///< to a 0-based row, same column (vpa)
+  std::function<std::string(int count)> erase_characters;  ///< `count` cells blank from the cursor on (ech)
+  std::string erase_line_end;                              ///< blank from the cursor to the line's end (el)
+  std::function<std::string(int count)> repeat_last;       ///< the glyph just written, `count` times more (rep)
+  bool erase_in_colour = false;                            ///< erased cells take the background in force (bce)
+  bool wraps_after_last_column = false;  ///< a glyph after the last column goes to the next row's start (am, xenl)
+
+  /// The sequences of an xterm-like terminal with 16 colours (or 8 when `sixteen_colors` is false), moves, erases
+  /// and repeats included.
   static TerminalCodes Ansi(bool sixteen_colors = true);
 };
 

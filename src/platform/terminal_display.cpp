@@ -213,12 +213,27 @@ void TerminalDisplay::Draw() {
   const int top = (rows_ - kPageRows) / 2;
   const int left = (columns_ - kPageColumns) / 2;
   if (full_redraw_ || too_small_) {
-    // Around the page the terminal is black: clearing with a black background paints it so.
-    out += codes_.reset_attributes + codes_.background[0] + codes_.clear;
     renderer_.Forget();
-    renderer_.Draw(out, codes_, wanted_.data(), AllRuns(), top, left);
+    out += codes_.reset_attributes;
+    if (columns_ == kPageColumns && rows_ == kPageRows && codes_.erase_in_colour) {
+      // The page fills the terminal: clearing it in the commonest colours of its blanks leaves only the rest to draw.
+      const uint8_t attribute = CommonBlankAttribute(wanted_.data());
+      renderer_.SetColours(out, codes_, attribute);
+      out += codes_.clear;
+      renderer_.CursorHome();
+      for (int i = 0; i < kScreenBytes; i += 2) {
+        shown_[i] = ' ';
+        shown_[i + 1] = attribute;
+      }
+      renderer_.Draw(out, codes_, wanted_.data(), ChangedRuns(shown_.data(), wanted_.data()), top, left, columns_);
+    } else {
+      // Around the page the terminal is black: clearing with a black background paints it so.
+      out += codes_.background[0] + codes_.clear;
+      renderer_.CursorHome();
+      renderer_.Draw(out, codes_, wanted_.data(), AllRuns(), top, left, columns_);
+    }
   } else {
-    renderer_.Draw(out, codes_, wanted_.data(), ChangedRuns(shown_.data(), wanted_.data()), top, left);
+    renderer_.Draw(out, codes_, wanted_.data(), ChangedRuns(shown_.data(), wanted_.data()), top, left, columns_);
   }
   full_redraw_ = false;
   too_small_ = false;
@@ -232,13 +247,9 @@ void TerminalDisplay::Draw() {
       out += codes_.underline_cursor;
       shape_sent_ = true;
     }
-    // Drawing moves the terminal's cursor; put it back where the page has it.
-    if (!out.empty() || !cursor_shown_ || cursor.row != cursor_row_ || cursor.column != cursor_column_) {
-      out += codes_.move_to(top + cursor.row - 1, left + cursor.column - 1);
-    }
+    // Drawing moves the terminal's cursor; put it back where the page has it (nothing when writing left it there).
+    renderer_.MoveTo(out, codes_, top + cursor.row - 1, left + cursor.column - 1);
     if (!cursor_shown_) out += codes_.show_cursor;
-    cursor_row_ = cursor.row;
-    cursor_column_ = cursor.column;
   } else if (cursor_shown_) {
     out += codes_.hide_cursor;
   }

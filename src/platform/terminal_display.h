@@ -67,8 +67,6 @@ class TerminalDisplay : public Display {
   bool full_redraw_ = true;
   bool bell_pending_ = false;
   bool cursor_shown_ = false;
-  int cursor_row_ = 0;  // where the shown cursor stands on the page
-  int cursor_column_ = 0;
   bool shape_sent_ = false;
   PageRenderer renderer_;
   std::array<uint8_t, kScreenBytes> shown_{};   // what the terminal shows now

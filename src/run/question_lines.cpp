@@ -1,5 +1,6 @@
 #include "run/question_lines.h"
 
+#include "testfile/test_number.h"
 #include "widgets/test_file_errors.h"
 
 namespace kit {

@@ -2,6 +2,7 @@
 
 #include "testfile/line_kind.h"
 #include "testfile/test_file_reader.h"
+#include "testfile/test_number.h"
 #include "testfile/test_limits.h"
 
 namespace kit {

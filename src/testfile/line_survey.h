@@ -1,9 +1,8 @@
 #pragma once
-// What the line reader does not tell: how each line of a test file ends, how long it was before the cut,
-// and which characters it could not carry over into code page 866.
+// The shapes of all the lines of a test file as the reader reports them: how each ends, how long it was
+// before the cut, and which character it could not carry over into code page 866.
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,24 +15,23 @@ struct LineEndCounts {
   size_t crlf = 0;  ///< carriage return and line feed
   size_t cr = 0;    ///< carriage return alone
   size_t lf = 0;    ///< line feed alone
+
+  /// Counts the end of one line (an end by the end of the file counts nowhere).
+  void Count(LineEnd end);
 };
 
 /// One line of a file as it stands before the reader cuts it.
-struct SurveyedLine {
-  size_t length = 0;      ///< characters after conversion, before the cut at kMaxLineLength
-  int32_t unmapped = -1;  ///< the first character with no code page 866 code (read as '?'); 0xFFFD for a broken
-                          ///< UTF-8 sequence; -1 when there is none
-};
+using SurveyedLine = LineShape;
 
-/// The lines of a whole file, split exactly as TestFileReader splits them.
+/// The lines of a whole file, as TestFileReader splits them.
 struct LineSurvey {
   TextEncoding encoding = TextEncoding::kCp866;  ///< the encoding the reader detects
-  bool byte_order_mark = false;                  ///< the file starts with the UTF-8 byte order mark
+  bool byte_order_mark = false;                  ///< the file starts with a byte order mark
   LineEndCounts ends;                            ///< how the lines end
   std::vector<SurveyedLine> lines;               ///< line 1 first; as many as the reader reads
 };
 
-/// Surveys the lines of the file `bytes` (all of it, in memory).
+/// Surveys the lines of the file `bytes` (all of it, in memory) by reading it with TestFileReader.
 LineSurvey SurveyLines(std::string_view bytes);
 
 }  // namespace kit

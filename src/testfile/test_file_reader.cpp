@@ -1,19 +1,26 @@
 #include "testfile/test_file_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "testfile/text_encoding.h"
 #include "base/cp866.h"
+#include "testfile/text_encoding.h"
 
 namespace kit {
 namespace {
 
-constexpr uint8_t kCarriageReturn = 13;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCtrlZ = 26;
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kCtrlZ = 26;
 constexpr size_t kBlockBytes = 64 * 1024;
-// The longest character of any encoding: a UTF-8 sequence of 4 bytes.
+// The longest character of any encoding: a UTF-8 sequence of 4 bytes, a UTF-16 surrogate pair.
 constexpr size_t kLongestChar = 4;
+constexpr int32_t kBrokenSequence = 0xFFFD;
+constexpr size_t kNotFound = std::string::npos;
+
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
+}
 
 }  // namespace
 
@@ -28,16 +35,12 @@ bool TestFileReader::Open(FileSystem& files, const std::string& path) {
   position_ = 0;
   file_done_ = file_ == nullptr;
   ended_ = true;
-  encoding_ = TextEncoding::kCp866;
   if (!file_ || !Fill(kEncodingSampleBytes)) {
     file_.reset();
     file_done_ = true;
     return false;
   }
-  const std::string_view sample = std::string_view(buffer_).substr(0, kEncodingSampleBytes);
-  encoding_ = DetectEncoding(sample, file_done_ && buffer_.size() <= kEncodingSampleBytes);
-  if (encoding_ == TextEncoding::kUtf8 && sample.starts_with(kUtf8ByteOrderMark)) position_ = kUtf8ByteOrderMark.size();
-  ended_ = false;
+  StartText(file_done_ && buffer_.size() <= kEncodingSampleBytes);
   return true;
 }
 
@@ -48,15 +51,34 @@ void TestFileReader::OpenText(std::string bytes) {
   buffer_ = std::move(bytes);
   position_ = 0;
   file_done_ = true;
+  StartText(buffer_.size() <= kEncodingSampleBytes);
+}
+
+void TestFileReader::StartText(bool complete) {
   const std::string_view sample = std::string_view(buffer_).substr(0, kEncodingSampleBytes);
-  encoding_ = DetectEncoding(sample, buffer_.size() <= kEncodingSampleBytes);
-  if (encoding_ == TextEncoding::kUtf8 && sample.starts_with(kUtf8ByteOrderMark)) position_ = kUtf8ByteOrderMark.size();
+  encoding_ = DetectEncoding(sample, complete);
+  byte_order_mark_ = false;
+  if (encoding_ == TextEncoding::kUtf8 && sample.starts_with(kUtf8ByteOrderMark)) {
+    position_ = kUtf8ByteOrderMark.size();
+    byte_order_mark_ = true;
+  } else if (IsUtf16(encoding_)) {
+    position_ = kUtf16LeByteOrderMark.size();
+    byte_order_mark_ = true;
+  }
+  std::fill(std::begin(next_), std::end(next_), kNotFound);
+  std::fill(std::begin(searched_), std::end(searched_), size_t{0});
+  shape_ = LineShape{};
   ended_ = false;
 }
 
 bool TestFileReader::Fill(size_t count) {
   while (!file_done_ && buffer_.size() - position_ < count) {
+    // Drop the bytes consumed; the places NextByte found move with the rest.
     buffer_.erase(0, position_);
+    for (size_t slot = 0; slot < 3; ++slot) {
+      next_[slot] = next_[slot] != kNotFound && next_[slot] >= position_ ? next_[slot] - position_ : kNotFound;
+      searched_[slot] = searched_[slot] > position_ ? searched_[slot] - position_ : 0;
+    }
     position_ = 0;
     const size_t want = std::max(count, kBlockBytes);
     const size_t old_size = buffer_.size();
@@ -79,16 +101,6 @@ bool TestFileReader::Fill(size_t count) {
   return true;
 }
 
-int32_t TestFileReader::NextChar() {
-  const auto lead = static_cast<uint8_t>(buffer_[position_]);
-  switch (encoding_) {
-    case TextEncoding::kCp866: ++position_; return lead;
-    case TextEncoding::kWindows1251: ++position_; return Windows1251ToUnicode(lead);
-    case TextEncoding::kUtf8: break;
-  }
-  return DecodeUtf8(buffer_, position_);
-}
-
 void TestFileReader::Fail() {
   read_failed_ = true;
   ended_ = true;
@@ -96,41 +108,184 @@ void TestFileReader::Fail() {
   file_done_ = true;
 }
 
+uint16_t TestFileReader::UnitAt(size_t pos) const {
+  const auto first = static_cast<uint8_t>(buffer_[pos]);
+  const auto second = static_cast<uint8_t>(buffer_[pos + 1]);
+  return encoding_ == TextEncoding::kUtf16Le ? static_cast<uint16_t>(first | (second << 8))
+                                             : static_cast<uint16_t>((first << 8) | second);
+}
+
+bool TestFileReader::CtrlZNext() const {
+  if (IsUtf16(encoding_)) return buffer_.size() - position_ >= 2 && UnitAt(position_) == kCtrlZ;
+  return position_ < buffer_.size() && buffer_[position_] == kCtrlZ;
+}
+
 bool TestFileReader::AtEnd() const {
-  // Fill keeps a byte ahead whenever the file has one, so the end shows without reading.
-  return ended_ || position_ >= buffer_.size() || static_cast<uint8_t>(buffer_[position_]) == kCtrlZ;
+  // Fill keeps a character ahead whenever the file has one, so the end shows without reading.
+  return ended_ || position_ >= buffer_.size() || CtrlZNext();
+}
+
+size_t TestFileReader::NextByte(size_t slot, char byte) {
+  if (next_[slot] != kNotFound && next_[slot] >= position_) return next_[slot];
+  const size_t from = std::max(position_, searched_[slot]);
+  const void* hit = from < buffer_.size() ? std::memchr(buffer_.data() + from, byte, buffer_.size() - from) : nullptr;
+  if (hit == nullptr) {
+    next_[slot] = kNotFound;
+    searched_[slot] = buffer_.size();
+    return kNotFound;
+  }
+  next_[slot] = static_cast<size_t>(static_cast<const char*>(hit) - buffer_.data());
+  searched_[slot] = next_[slot] + 1;
+  return next_[slot];
+}
+
+void TestFileReader::TakeChar(std::string& line, int32_t ch) {
+  int code = ch;
+  if (ch < 0) {
+    code = -1;
+    if (shape_.unmapped < 0) shape_.unmapped = kBrokenSequence;
+  } else if (ch >= 0x80) {
+    code = UnicodeToCp866(static_cast<char32_t>(ch));
+    if (code < 0 && shape_.unmapped < 0) shape_.unmapped = ch;
+  }
+  ++shape_.length;
+  if (line.size() < kMaxLineLength) line += code < 0 ? '?' : static_cast<char>(code);
+}
+
+void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) {
+  const char* data = buffer_.data();
+  switch (encoding_) {
+    case TextEncoding::kCp866: {
+      // Code page 866 bytes are their own characters: copy what the line keeps, count the rest.
+      const size_t count = stop - position_;
+      const size_t kept = std::min(count, kMaxLineLength - std::min(line.size(), kMaxLineLength));
+      line.append(data + position_, kept);
+      shape_.length += count;
+      position_ = stop;
+      return;
+    }
+    case TextEncoding::kWindows1251:
+      for (; position_ < stop; ++position_) {
+        if (line.size() >= kMaxLineLength && shape_.unmapped >= 0) {
+          shape_.length += stop - position_;  // nothing more to learn from the rest
+          position_ = stop;
+          return;
+        }
+        TakeChar(line, Windows1251ToUnicode(static_cast<uint8_t>(data[position_])));
+      }
+      return;
+    case TextEncoding::kUtf8: {
+      const std::string_view view(data, view_end);
+      while (position_ < stop) {
+        const auto lead = static_cast<uint8_t>(data[position_]);
+        if (lead < 0x80) {
+          ++shape_.length;
+          if (line.size() < kMaxLineLength) line += static_cast<char>(lead);
+          ++position_;
+          continue;
+        }
+        TakeChar(line, DecodeUtf8(view, position_));
+      }
+      return;
+    }
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be: break;
+  }
+}
+
+void TestFileReader::ReadByteLine(std::string& line) {
+  for (;;) {
+    if (!Fill(kLongestChar)) {
+      Fail();
+      return;
+    }
+    if (position_ >= buffer_.size()) {
+      ended_ = true;
+      return;
+    }
+    const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
+    if (stop == kNotFound) {
+      // The line goes on past the bytes read: take them, but keep the last few back while more follow, so that
+      // a UTF-8 sequence cut by the block's end is decoded whole.
+      const size_t keep = file_done_ ? 0 : kLongestChar - 1;
+      TakeBytes(line, buffer_.size() - keep, buffer_.size());
+      continue;
+    }
+    TakeBytes(line, stop, stop);
+    const char end = buffer_[stop];
+    position_ = stop + 1;
+    if (end == kCtrlZ) {
+      ended_ = true;
+    } else if (end == kLineFeed) {
+      shape_.end = LineEnd::kLf;
+    } else {
+      shape_.end = LineEnd::kCr;
+      if (Fill(1) && position_ < buffer_.size() && buffer_[position_] == kLineFeed) {
+        ++position_;
+        shape_.end = LineEnd::kCrLf;
+      }
+    }
+    return;
+  }
+}
+
+void TestFileReader::ReadUtf16Line(std::string& line) {
+  for (;;) {
+    if (!Fill(kLongestChar)) {
+      Fail();
+      return;
+    }
+    const size_t left = buffer_.size() - position_;
+    if (left == 0) {
+      ended_ = true;
+      return;
+    }
+    if (left == 1) {  // an odd byte at the very end
+      ++position_;
+      TakeChar(line, -1);
+      continue;
+    }
+    const uint16_t unit = UnitAt(position_);
+    position_ += 2;
+    if (unit == kCtrlZ) {
+      ended_ = true;
+      return;
+    }
+    if (unit == kLineFeed) {
+      shape_.end = LineEnd::kLf;
+      return;
+    }
+    if (unit == kCarriageReturn) {
+      shape_.end = LineEnd::kCr;
+      if (Fill(2) && buffer_.size() - position_ >= 2 && UnitAt(position_) == kLineFeed) {
+        position_ += 2;
+        shape_.end = LineEnd::kCrLf;
+      }
+      return;
+    }
+    int32_t ch = unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF && buffer_.size() - position_ >= 2 && UnitAt(position_) >= 0xDC00 &&
+        UnitAt(position_) <= 0xDFFF) {
+      ch = 0x10000 + ((unit - 0xD800) << 10) + (UnitAt(position_) - 0xDC00);
+      position_ += 2;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      ch = -1;  // a surrogate without its partner
+    }
+    TakeChar(line, ch);
+  }
 }
 
 std::string TestFileReader::ReadLine() {
   std::string line;
-  for (;;) {
-    if (ended_) break;
-    if (!Fill(kLongestChar)) {
-      Fail();
-      break;
-    }
-    if (position_ >= buffer_.size()) {
-      ended_ = true;
-      break;
-    }
-    const int32_t ch = NextChar();
-    if (ch == kCtrlZ) {
-      ended_ = true;
-      break;
-    }
-    if (ch == kCarriageReturn) {
-      if (Fill(1) && position_ < buffer_.size() && static_cast<uint8_t>(buffer_[position_]) == kLineFeed) {
-        ++position_;
-      }
-      break;
-    }
-    if (ch == kLineFeed) break;
-    if (line.size() < kMaxLineLength) {
-      line += static_cast<char>(encoding_ == TextEncoding::kCp866 ? static_cast<uint8_t>(ch) : FileCharToCp866(ch));
-    }
+  shape_ = LineShape{};
+  if (ended_) return line;
+  if (IsUtf16(encoding_)) {
+    ReadUtf16Line(line);
+  } else {
+    ReadByteLine(line);
   }
-  if (!ended_ && !Fill(1)) Fail();
-  if (position_ >= buffer_.size() || static_cast<uint8_t>(buffer_[position_]) == kCtrlZ) ended_ = true;
+  if (!ended_ && !Fill(kLongestChar)) Fail();
+  if (position_ >= buffer_.size() || CtrlZNext()) ended_ = true;
   return line;
 }
 

@@ -14,7 +14,23 @@ namespace kit {
 inline constexpr size_t kMaxLineLength = 255;
 
 /// The encoding a test file was found to be written in.
-enum class TextEncoding { kCp866, kUtf8, kWindows1251 };
+enum class TextEncoding { kCp866, kUtf8, kWindows1251, kUtf16Le, kUtf16Be };
+
+/// How a line ended.
+enum class LineEnd {
+  kCrLf,  ///< a carriage return and the line feed right after it
+  kCr,    ///< a carriage return alone
+  kLf,    ///< a line feed alone
+  kNone,  ///< the file ended: its physical end, a Ctrl-Z, or a failed read
+};
+
+/// What a line was in the file before the reader cut and converted it.
+struct LineShape {
+  size_t length = 0;            ///< characters after conversion, before the cut at kMaxLineLength
+  int32_t unmapped = -1;        ///< the first character with no code page 866 code (read as '?'); 0xFFFD for a
+                                ///< broken sequence of the encoding; -1 when there is none
+  LineEnd end = LineEnd::kNone;  ///< how it ended
+};
 
 /// Line reader over one test file; every line comes out in code page 866.
 ///
@@ -22,7 +38,8 @@ enum class TextEncoding { kCp866, kUtf8, kWindows1251 };
 /// ends the file. Line ends and Ctrl-Z are found among the file's own characters, before conversion, so a
 /// UTF-8 arrow that code page 866 happens to hold at code 26 is a character of the line. A line keeps its
 /// first kMaxLineLength characters after conversion. The file is read in blocks as the lines are asked for,
-/// so a reader that stops early never reads the rest of a large file.
+/// so a reader that stops early never reads the rest of a large file, and memory stays bounded by the block
+/// size whatever the length of a line.
 class TestFileReader {
  public:
   TestFileReader();
@@ -40,37 +57,53 @@ class TestFileReader {
   /// The next line in code page 866, at most kMaxLineLength characters; empty at the end. A read that fails
   /// in the middle of the file ends the lines there and is told by ReadFailed.
   std::string ReadLine();
+  /// What the line last returned by ReadLine was before the cut: its length, a character without a code, its end.
+  const LineShape& LastShape() const { return shape_; }
   /// True once a read of the file has failed; no line is left then.
   bool ReadFailed() const { return read_failed_; }
   /// The path given to Open, for messages.
   const std::string& Path() const { return path_; }
   /// The encoding detected.
   TextEncoding Encoding() const { return encoding_; }
+  /// True when the file starts with a byte order mark (always so for UTF-16), which is no part of the text.
+  bool HasByteOrderMark() const { return byte_order_mark_; }
 
  private:
+  // Detects the encoding of the bytes read so far and skips a byte order mark.
+  void StartText(bool complete);
   // Ends the lines after a failed read.
   void Fail();
   // Makes at least `count` unread bytes available unless the file ends first; false on a read error.
   bool Fill(size_t count);
-  // The next character of the file: Unicode, but the byte itself in a code page 866 file; -1 for a broken UTF-8
-  // sequence. Only called when a byte is available.
-  int32_t NextChar();
+  // Where the next byte `byte` (one of the line-end bytes, slot `slot`) lies at or after position_; npos if not
+  // among the bytes read so far. Each search goes on from where the last one ended.
+  size_t NextByte(size_t slot, char byte);
+  // Takes the characters of a one-byte-unit encoding at position_..`stop` into `line`; `view_end` bounds a
+  // UTF-8 sequence that starts before `stop`.
+  void TakeBytes(std::string& line, size_t stop, size_t view_end);
+  // ReadLine for encodings whose units are bytes (code page 866, Windows-1251, UTF-8), split with memchr.
+  void ReadByteLine(std::string& line);
+  // ReadLine for UTF-16, unit by unit.
+  void ReadUtf16Line(std::string& line);
+  // The UTF-16 unit at `pos` (two bytes there).
+  uint16_t UnitAt(size_t pos) const;
+  // Adds one character of the file to `line` and the shape.
+  void TakeChar(std::string& line, int32_t ch);
+  // True when the unread bytes start with a Ctrl-Z of the encoding.
+  bool CtrlZNext() const;
 
   std::unique_ptr<InputFile> file_;
   std::string path_;    // for the error report
   std::string buffer_;  // raw bytes read and not yet consumed start at position_
   size_t position_ = 0;
+  size_t next_[3] = {};     // NextByte: the last place found of CR, LF and Ctrl-Z, or npos
+  size_t searched_[3] = {};  // NextByte: how far the buffer has been searched for each
   bool file_done_ = true;  // the physical end has been read into buffer_
   bool ended_ = true;      // a Ctrl-Z or the end was met: no line is left
   bool read_failed_ = false;
+  bool byte_order_mark_ = false;
   TextEncoding encoding_ = TextEncoding::kCp866;
+  LineShape shape_;
 };
-
-/// The number after a TimeLimit, Points or CommentHead marker: blanks, a sign, decimal or $hex digits that end
-/// the line; anything else, or a value outside the signed 32-bit range, reads as 0.
-int32_t ParseTestNumber(std::string_view rest);
-
-/// The number as points and thresholds keep it: the low 16 bits of ParseTestNumber, signed.
-int16_t ParseTestNumber16(std::string_view rest);
 
 }  // namespace kit

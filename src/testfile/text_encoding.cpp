@@ -41,6 +41,8 @@ bool LooksLikeUtf8(std::string_view sample, bool complete) {
 
 TextEncoding DetectEncoding(std::string_view sample, bool complete) {
   if (sample.starts_with(kUtf8ByteOrderMark)) return TextEncoding::kUtf8;
+  if (sample.starts_with(kUtf16LeByteOrderMark)) return TextEncoding::kUtf16Le;
+  if (sample.starts_with(kUtf16BeByteOrderMark)) return TextEncoding::kUtf16Be;
   if (LooksLikeUtf8(sample, complete)) return TextEncoding::kUtf8;
   size_t cp866_letters = 0;    // 0x80..0xAF: А..Я, а..п in code page 866
   size_t windows_letters = 0;  // 0xF2..0xFF: т..я in Windows-1251

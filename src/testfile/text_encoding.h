@@ -14,12 +14,16 @@ inline constexpr size_t kEncodingSampleBytes = 64 * 1024;
 
 /// The UTF-8 byte order mark.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+/// The byte order marks of UTF-16, little-endian (Notepad's "Юникод") and big-endian.
+inline constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BeByteOrderMark = "\xFE\xFF";
 
 /// The encoding of a file that starts with `sample`; `complete` is false when more of the file follows, so that
 /// a UTF-8 sequence cut by the end of the sample does not count against UTF-8.
 ///
 /// The rule, in order:
-///  1. the UTF-8 byte order mark: UTF-8;
+///  1. the UTF-8 byte order mark: UTF-8; a UTF-16 byte order mark: UTF-16 of that byte order (UTF-16 is read
+///     only with its mark: without one its bytes look like any other binary);
 ///  2. valid UTF-8 (no overlong forms, no surrogates) holding at least one multi-byte sequence: UTF-8. Russian
 ///     text in either single-byte encoding is never valid UTF-8, because its letters stand alone where UTF-8
 ///     wants lead and continuation bytes in pairs;

@@ -7,6 +7,7 @@
 #include "testfile/comment_layout.h"
 #include "testfile/index_scan.h"
 #include "testfile/test_file_reader.h"
+#include "testfile/test_number.h"
 #include "testfile/test_limits.h"
 #include "base/cp866.h"
 #include "testfile/test_index.h"

@@ -11,6 +11,8 @@ std::string EncodingName(const TestSummary& summary) {
   switch (summary.encoding) {
     case TextEncoding::kUtf8: return summary.byte_order_mark ? "UTF-8 (с меткой BOM)" : "UTF-8";
     case TextEncoding::kWindows1251: return "Windows-1251";
+    case TextEncoding::kUtf16Le: return "UTF-16 LE (с меткой BOM)";
+    case TextEncoding::kUtf16Be: return "UTF-16 BE (с меткой BOM)";
     case TextEncoding::kCp866: break;
   }
   return "CP866";

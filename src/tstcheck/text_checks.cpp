@@ -2,6 +2,7 @@
 
 #include "testfile/answer_text.h"
 #include "testfile/test_file_reader.h"
+#include "testfile/test_number.h"
 #include "testfile/word_layout.h"
 #include "base/cp866.h"
 
@@ -11,39 +12,20 @@ namespace {
 constexpr uint8_t kCapitalYo = 0xF0;  // Ё in code page 866
 constexpr uint8_t kSmallYo = 0xF1;    // ё
 
-bool IsDigitOf(char c, int base) {
-  if (c >= '0' && c <= '9') return true;
-  return base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
-}
-
 std::string Quoted(std::string_view cp866) { return "«" + Excerpt(cp866) + "»"; }
 
 }  // namespace
 
 std::optional<std::string> NumberProblem(std::string_view rest) {
-  size_t pos = 0;
-  while (pos < rest.size() && rest[pos] == ' ') ++pos;
-  if (pos == rest.size()) return "числа нет";
-  if (rest[pos] == '+' || rest[pos] == '-') ++pos;
-  int base = 10;
-  if (pos < rest.size() && rest[pos] == '$') {
-    base = 16;
-    ++pos;
-  }
-  const size_t digits_start = pos;
-  while (pos < rest.size() && IsDigitOf(rest[pos], base)) ++pos;
-  if (pos == digits_start) {
-    if (pos == rest.size()) return "после знака нет цифр";
-    return "вместо числа стоит " + Quoted(rest.substr(pos, 1));
-  }
-  if (pos < rest.size()) {
-    if (rest[pos] == ' ') return "после числа стоит пробел";
-    return "после числа стоит " + Quoted(rest.substr(pos, 1));
-  }
-  if (ParseTestNumber(rest) == 0) {
-    for (size_t i = digits_start; i < rest.size(); ++i) {
-      if (rest[i] != '0') return "число не помещается в 32 бита (от -2147483648 до 2147483647)";
-    }
+  const TestNumber number = ReadTestNumber(rest);
+  switch (number.reading) {
+    case NumberReading::kAsWritten: return std::nullopt;
+    case NumberReading::kNoNumber: return "числа нет";
+    case NumberReading::kNoDigits: return "после знака нет цифр";
+    case NumberReading::kNotADigit: return "вместо числа стоит " + Quoted(rest.substr(number.at, 1));
+    case NumberReading::kBlankAfter: return "после числа стоит пробел";
+    case NumberReading::kCharAfter: return "после числа стоит " + Quoted(rest.substr(number.at, 1));
+    case NumberReading::kOutOfRange: return "число не помещается в 32 бита (от -2147483648 до 2147483647)";
   }
   return std::nullopt;
 }

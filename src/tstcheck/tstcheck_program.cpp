@@ -153,6 +153,7 @@ void AddListFindings(const std::string& path, TestCheck& check, FolderLists& fol
   const std::string name = p.filename().string();
   const std::vector<ListedTest>& listed = folders.For(directory.empty() ? "." : directory);
   std::vector<std::string> names;
+  names.reserve(listed.size());
   for (const auto& test : listed) names.push_back(test.first);
   if (const auto problem = ListingProblem(name, names)) {
     check.findings.push_back({0, Severity::kWarning, *problem});

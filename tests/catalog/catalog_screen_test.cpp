@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_directory.h"
+#include "harness/temp_dir.h"
+#include "support/working_directory.h"
 #include "support/test_texts.h"
 #include "screen/region.h"
 #include "support/fake_devices.h"
@@ -46,14 +47,14 @@ Page SnapshotOf(const VideoMemory& video) {
 // A catalog run in a directory of its own.
 class SelectTestTest : public ::testing::Test {
  protected:
-  SelectTestTest() : cd_(dir_.Path()), state_(machine_.console) {
+  SelectTestTest() : cd_(dir_.path()), state_(machine_.console) {
     state_.DialogSave.assign(RegionSize(kDialogRect), 0);
   }
 
   // Writes test files named test1.tst, test2.tst, ... with these descriptions (UTF-8, stored in cp866).
   void WriteTests(const std::vector<std::string>& descriptions) {
     for (size_t i = 0; i < descriptions.size(); ++i) {
-      dir_.Write("test" + std::to_string(i + 1) + ".tst", Cp("~" + descriptions[i]) + "\r\n#q\r\n-\r\n");
+      dir_.WriteFile("test" + std::to_string(i + 1) + ".tst", Cp("~" + descriptions[i]) + "\r\n#q\r\n-\r\n");
     }
   }
 
@@ -75,7 +76,7 @@ class SelectTestTest : public ::testing::Test {
 
   uint8_t Attr(int column, int row) const { return machine_.video.Attr(0, column, row); }
 
-  testing::TempDirectory dir_;
+  e2e::TempDir dir_;
   testing::WorkingDirectory cd_;
   testing::TestMachine machine_;
   TesterState state_;
@@ -83,10 +84,10 @@ class SelectTestTest : public ::testing::Test {
 
 TEST_F(SelectTestTest, ListsEachFileByItsOwnDescription) {
   // One file with two "~" lines and one with none must not shift the others.
-  dir_.Write("a.tst", Cp("~Первый") + "\r\n" + Cp("~Лишний") + "\r\n");
-  dir_.Write("b.tst", "#q\r\n-\r\n");
-  dir_.Write("c.tst", "\r\n" + Cp("~Третий") + "\r\n\r\n");
-  dir_.Write("d.tst", "~\r\n");
+  dir_.WriteFile("a.tst", Cp("~Первый") + "\r\n" + Cp("~Лишний") + "\r\n");
+  dir_.WriteFile("b.tst", "#q\r\n-\r\n");
+  dir_.WriteFile("c.tst", "\r\n" + Cp("~Третий") + "\r\n\r\n");
+  dir_.WriteFile("d.tst", "~\r\n");
   Run(Keys().Enter());
   EXPECT_EQ(TrimmedRow(machine_.video, 1), std::string(31, ' ') + "Найдено 4 теста.");
   EXPECT_EQ(ListRow(machine_.video, 3), " 1. Первый");
@@ -107,9 +108,9 @@ TEST_F(SelectTestTest, ListsEachFileByItsOwnDescription) {
 
 TEST_F(SelectTestTest, ReadsDescriptionsInEveryEncoding) {
   const auto& lines = testing::CapitalsLines();
-  dir_.Write("1-cp866.tst", testing::JoinLines(testing::InCp866(lines), "\r\n"));
-  dir_.Write("2-utf8.tst", testing::JoinLines(lines, "\n"));
-  dir_.Write("3-1251.tst", testing::JoinLines(testing::InWindows1251({"~Вопросы по истории", "#Когда?", "-"}), "\r\n"));
+  dir_.WriteFile("1-cp866.tst", testing::JoinLines(testing::InCp866(lines), "\r\n"));
+  dir_.WriteFile("2-utf8.tst", testing::JoinLines(lines, "\n"));
+  dir_.WriteFile("3-1251.tst", testing::JoinLines(testing::InWindows1251({"~Вопросы по истории", "#Когда?", "-"}), "\r\n"));
   Run(Keys().Enter());
   EXPECT_EQ(ListRow(machine_.video, 3), " 1. Столицы Европы");
   EXPECT_EQ(ListRow(machine_.video, 4), " 2. Столицы Европы");
@@ -117,8 +118,8 @@ TEST_F(SelectTestTest, ReadsDescriptionsInEveryEncoding) {
 }
 
 TEST_F(SelectTestTest, NoTestsShowsTheMessageBeepsAndEnds) {
-  std::filesystem::create_directory(dir_.Path() / "x.tst");
-  dir_.Write("readme.txt", "~Не тест\r\n");
+  std::filesystem::create_directory(dir_.path() / "x.tst");
+  dir_.WriteFile("readme.txt", "~Не тест\r\n");
   Run(Keys().Key('z'));
   EXPECT_EQ(state_.LastKey, 0xA4);
   EXPECT_EQ(RowText(machine_.video, 12, 33, 49), "Тесты не найдены.");
@@ -155,10 +156,10 @@ TEST_F(SelectTestTest, KeyTable) {
       {"page down reaches 12", 12, Keys().PgDn().Up(), 11},
   };
   for (const auto& c : cases) {
-    testing::TempDirectory dir;
-    testing::WorkingDirectory cd(dir.Path());
+    e2e::TempDir dir;
+    testing::WorkingDirectory cd(dir.path());
     for (int i = 1; i <= c.tests; ++i)
-      dir.Write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+      dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
     testing::TestMachine machine;
     TesterState state(machine.console);
     state.DialogSave.assign(RegionSize(kDialogRect), 0);
@@ -221,8 +222,8 @@ TEST_F(SelectTestTest, HelpShowsAndRestoresTheListExactly) {
 }
 
 TEST_F(SelectTestTest, FileNameShowsTheNameAndRestoresTheList) {
-  dir_.Write("a.tst", "~A\r\n");
-  dir_.Write("очень-длинное-имя.tst", "~B\r\n");
+  dir_.WriteFile("a.tst", "~A\r\n");
+  dir_.WriteFile("очень-длинное-имя.tst", "~B\r\n");
   struct Case {
     Keys keys;
     const char* shown;
@@ -309,7 +310,7 @@ TEST_F(SelectTestTest, LongListScrollsAndPageUpStillChoosesTheFirst) {
 }
 
 TEST_F(SelectTestTest, SixtyFilesListFifty) {
-  for (int i = 1; i <= 60; ++i) dir_.Write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+  for (int i = 1; i <= 60; ++i) dir_.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
   Run(Keys().PgDn().Enter());
   EXPECT_EQ(state_.SelectedTest, 50);
   ASSERT_EQ(state_.TestFiles.size(), 50u);
@@ -321,8 +322,8 @@ TEST_F(SelectTestTest, NamesAreKeptWholeAndShownInCodePage866) {
 #ifdef _WIN32
   GTEST_SKIP() << "names on Windows are Unicode: a name of raw bytes cannot be made there";
 #endif
-  dir_.Write("Контрольная работа по физике.tst", "~Ф\r\n");
-  dir_.Write(std::string("bad\xFF\x1B[2J.tst"), "~B\r\n");
+  dir_.WriteFile("Контрольная работа по физике.tst", "~Ф\r\n");
+  dir_.WriteFile(std::string("bad\xFF\x1B[2J.tst"), "~B\r\n");
   Run(Keys().Enter());
   ASSERT_EQ(state_.TestFiles.size(), 2u);
   EXPECT_EQ(state_.TestFiles[1].name, "Контрольная работа по физике.tst");
@@ -335,8 +336,8 @@ TEST_F(SelectTestTest, ReadingStopsAtTheFirstDescription) {
   // The description comes first; a megabyte of lines after it is never needed for the list.
   std::string big = Cp("~Большой") + "\r\n";
   big += std::string(1 << 20, 'x');
-  dir_.Write("big.tst", big);
-  dir_.Write("huge-line.tst", std::string(1 << 20, 'y') + "\r\n" + Cp("~После") + "\r\n");
+  dir_.WriteFile("big.tst", big);
+  dir_.WriteFile("huge-line.tst", std::string(1 << 20, 'y') + "\r\n" + Cp("~После") + "\r\n");
   Run(Keys().Enter());
   EXPECT_EQ(ListRow(machine_.video, 3), " 1. Большой");
   EXPECT_EQ(ListRow(machine_.video, 4), " 2. После");

@@ -8,48 +8,12 @@
 
 #include "tester_screens.h"
 
+#include "support/sample_test.h"
+
 namespace kit::e2e {
 namespace {
 
-// The capitals test in code page 866 with CR LF line ends, as a teacher's DOS editor saves it.
-std::string CapitalsTest() {
-  // Each line as UTF-8; converted below byte by byte (Cyrillic only, all within А..я).
-  const std::vector<std::string> lines = {"~Столицы Европы",
-                                          "t5",
-                                          "#Какой город является столицей Франции?",
-                                          "!Лион",
-                                          "@0",
-                                          "!Париж",
-                                          "@2",
-                                          "!Марсель",
-                                          "@0",
-                                          "-",
-                                          "#Напишите название столицы Италии.",
-                                          "?Рим",
-                                          "@3",
-                                          "-",
-                                          "^2",
-                                          "Повторите эту тему.",
-                                          "^5",
-                                          "Отлично!",
-                                          "-"};
-  std::string bytes;
-  for (const std::string& line : lines) {
-    for (size_t i = 0; i < line.size();) {
-      const auto lead = static_cast<unsigned char>(line[i]);
-      if (lead < 0x80) {
-        bytes += line[i++];
-        continue;
-      }
-      const int code = ((lead & 0x1F) << 6) | (static_cast<unsigned char>(line[i + 1]) & 0x3F);  // U+0410..U+044F
-      const int letter = code - 0x410;
-      bytes += static_cast<char>(letter < 48 ? 0x80 + letter : 0xE0 + (letter - 48));
-      i += 2;
-    }
-    bytes += "\r\n";
-  }
-  return bytes;
-}
+std::string CapitalsTest() { return sample::CapitalsCp866(); }
 
 TEST(TesterRun, ExampleFromTheCatalogToTheCommentaryAndBack) {
   TempDir dir;

@@ -25,9 +25,20 @@ void Put(Page& page, int column, int row, uint8_t ch, uint8_t attribute) {
   page[((row - 1) * 80 + column - 1) * 2 + 1] = attribute;
 }
 
-// Readable codes: moves as "@row,col", attributes as "{attr}".
+// Readable codes: moves as "@row,col", attributes as "{attr}"; no shorter moves, erases or repeats.
 TerminalCodes MarkerCodes() {
   TerminalCodes codes = TerminalCodes::Ansi();
+  codes.line_start.clear();
+  codes.down_one.clear();
+  codes.left_one.clear();
+  codes.right_one.clear();
+  codes.up_one.clear();
+  codes.right = codes.left = codes.down = codes.up = {};
+  codes.column_to = codes.row_to = {};
+  codes.erase_characters = {};
+  codes.erase_line_end.clear();
+  codes.repeat_last = {};
+  codes.wraps_after_last_column = false;
   codes.move_to = [](int row, int column) { return "@" + std::to_string(row) + "," + std::to_string(column); };
   for (int color = 0; color < 16; ++color) codes.foreground[color] = "{f" + std::to_string(color) + "}";
   for (int color = 0; color < 8; ++color) codes.background[color] = "{b" + std::to_string(color) + "}";
@@ -117,15 +128,62 @@ TEST(PageRendererTest, ShortGapsAreWrittenOverAndLongOnesJumped) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"two unchanged cells cost less than a move", {{3, 1, 2}, {3, 5, 5}}, "[3;1H[97m[44m....."},
-      {"six cells cost as much as the move", {{3, 1, 1}, {3, 8, 8}}, "[3;1H[97m[44m.[3;8H."},
-      {"a gap in other colours", {{3, 38, 38}, {3, 41, 41}}, "[3;38H[97m[44m.[3;41H."},
-      {"runs on two rows", {{3, 80, 80}, {4, 1, 1}}, "[3;80H[97m[44m.[4;1H "},
+      {"two unchanged cells cost less than a move", {{3, 1, 2}, {3, 5, 5}}, "\x1b[3;1H\x1b[97;44m....."},
+      {"six cells cost more than the move", {{3, 1, 1}, {3, 8, 8}}, "\x1b[3;1H\x1b[97;44m.\x1b[6C."},
+      {"a gap in other colours", {{3, 38, 38}, {3, 41, 41}}, "\x1b[3;38H\x1b[97;44m.\x1b[2C."},
+      {"after the last column the row below starts by itself", {{3, 80, 80}, {4, 1, 1}}, "\x1b[3;80H\x1b[97;44m. "},
+      {"back and down", {{3, 10, 10}, {4, 8, 8}}, "\x1b[3;10H\x1b[97;44m.\n\b\b\b "},
+      {"up and on", {{4, 8, 8}, {3, 10, 10}}, "\x1b[4;8H\x1b[97;44m \x1b[A\x1b[C."},
+      {"far: one move to the cell", {{4, 8, 8}, {3, 20, 20}}, "\x1b[4;8H\x1b[97;44m \x1b[3;20H."},
+      {"to the row's start", {{3, 30, 30}, {4, 1, 1}}, "\x1b[3;30H\x1b[97;44m.\n\r "},
   };
   for (const Case& c : cases) {
     PageRenderer renderer;
     std::string out;
     renderer.Draw(out, codes, page.data(), c.runs, 0, 0);
+    EXPECT_EQ(out, c.expected) << c.what;
+  }
+}
+
+TEST(PageRendererTest, RepeatsAndErasesWhereTheyAreShorter) {
+  const TerminalCodes xterm = TerminalCodes::Ansi();
+  TerminalCodes plain = xterm;  // as a terminal without ech, rep and bce
+  plain.erase_characters = {};
+  plain.erase_line_end.clear();
+  plain.erase_in_colour = false;
+  plain.repeat_last = {};
+  struct Case {
+    const char* what;
+    int first, last;  // of row 3, drawn as one run with the cursor already at `first`
+    uint8_t glyph;
+    bool on_xterm;
+    std::string expected;
+  };
+  const std::string line_60 = [] {
+    std::string s;
+    for (int i = 0; i < 60; ++i) s += "═";
+    return s;
+  }();
+  const std::vector<Case> cases = {
+      {"a frame line: one glyph and a repeat", 10, 69, 0xCD, true, "═\x1b[59b"},
+      {"the same on a terminal without rep", 10, 69, 0xCD, false, line_60},
+      {"blanks to the row's end: an erase of the line", 10, 80, ' ', true, "\x1b[K"},
+      {"blanks ending the run inside the row: an erase, the cursor stays", 10, 69, ' ', true, "\x1b[60X"},
+      {"blanks on a terminal without erases", 10, 14, ' ', false, "     "},
+      {"a repeat never ends on the column before the last", 10, 79, 0xCD, true, "═\x1b[68b═"},
+  };
+  for (const Case& c : cases) {
+    Page page = BlankPage(0x1F);
+    for (int column = 1; column <= 80; ++column) Put(page, column, 3, 'x', 0x1F);
+    for (int column = c.first; column <= c.last; ++column) Put(page, column, 3, c.glyph, 0x1F);
+    const TerminalCodes& codes = c.on_xterm ? xterm : plain;
+    PageRenderer renderer;
+    std::string out;
+    renderer.Draw(out, codes, page.data(), {{3, 1, 1}}, 0, 0);  // cursor, colours known after the first cell
+    out.clear();
+    renderer.MoveTo(out, codes, 2, c.first - 1);
+    out.clear();
+    renderer.Draw(out, codes, page.data(), {{3, c.first, c.last}}, 0, 0);
     EXPECT_EQ(out, c.expected) << c.what;
   }
 }

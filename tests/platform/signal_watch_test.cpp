@@ -104,8 +104,8 @@ TEST_P(CrashTest, GivesTheTerminalBackThenEndsAsTheSignalWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashTest, testing::ValuesIn(kCrashes),
-                         [](const testing::TestParamInfo<CrashCase>& info) {
-                           std::string name = info.param.name;
+                         [](const testing::TestParamInfo<CrashCase>& param_info) {
+                           std::string name = param_info.param.name;
                            for (char& c : name) {
                              if (c == ' ') c = '_';
                            }

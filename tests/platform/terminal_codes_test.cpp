@@ -1,6 +1,10 @@
 #include "platform/terminal_codes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace kit {
 namespace {
@@ -40,6 +44,71 @@ TEST(TerminalCodesTest, PaddingIsRemoved) {
   EXPECT_EQ(WithoutPadding("\x1b[H$<5>\x1b[2J$<2*/>"), "\x1b[H\x1b[2J");
   EXPECT_EQ(WithoutPadding("a$b$<"), "a$b$<");
   EXPECT_EQ(WithoutPadding(nullptr), "");
+}
+
+}  // namespace
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+// TERM set for one test, and the terminfo entry read for it (standard output need not be a terminal for that).
+class TerminfoFor {
+ public:
+  explicit TerminfoFor(const char* term) {
+    const char* old = std::getenv("TERM");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TERM", term, 1);
+    for (const char* folder : {"/usr/share/terminfo/", "/lib/terminfo/", "/etc/terminfo/"}) {
+      found_ = found_ || access((folder + std::string(1, term[0]) + "/" + term).c_str(), R_OK) == 0;
+    }
+  }
+  ~TerminfoFor() {
+    if (had_) {
+      setenv("TERM", old_.c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+  }
+  bool Found() const { return found_; }
+
+ private:
+  bool had_ = false;
+  bool found_ = false;
+  std::string old_;
+};
+
+struct DirectCase {
+  const char* term;
+  const char* white;       // PC colour 15 as a foreground
+  const char* blue;        // PC colour 1 as a foreground
+  const char* black_back;  // PC colour 0 as a background
+};
+
+// Direct-colour entries take RGB values; the PC palette's values go there, never the colour's number.
+TEST(TerminfoCodesTest, DirectColourTerminalsGetThePcPalette) {
+  const DirectCase kCases[] = {
+      {"xterm-direct", "\x1b[38:2::255:255:255m", "\x1b[38:2::0:1:170m", "\x1b[48:2::0:1:0m"},
+      {"xterm-direct2", "\x1b[38:2:255:255:255m", "\x1b[38:2:0:1:170m", "\x1b[48:2:0:1:0m"},
+      {"konsole-direct", "\x1b[38;2;255;255;255m", "\x1b[38;2;0;1;170m", "\x1b[48;2;0;1;0m"},
+      {"xterm-direct256", "\x1b[38:2::255:255:255m", "\x1b[38:2::0:1:170m", "\x1b[48:2::0:1:0m"},
+      {"xterm-256color", "\x1b[97m", "\x1b[34m", "\x1b[40m"},
+  };
+  for (const DirectCase& c : kCases) {
+    SCOPED_TRACE(c.term);
+    TerminfoFor term(c.term);
+    if (!term.Found()) {
+      ADD_FAILURE() << "no terminfo entry " << c.term << " (Debian's ncurses-term has it; tools/bootstrap installs it)";
+      continue;
+    }
+    const TerminalCodes codes = TerminalCodesFromTerminfo(STDOUT_FILENO);
+    EXPECT_TRUE(codes.sixteen_colors);
+    EXPECT_EQ(codes.foreground[PcToAnsiColor(15)], c.white);
+    EXPECT_EQ(codes.foreground[PcToAnsiColor(1)], c.blue);
+    EXPECT_EQ(codes.background[PcToAnsiColor(0)], c.black_back);
+    EXPECT_EQ(AttributeCodes(codes, 0x1F), std::string(c.white) + codes.background[PcToAnsiColor(1)]);
+  }
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ TEST(TerminalDisplayTest, PageIsCentredAndOnlyChangesAreWrittenAfterwards) {
   // Rows 8..32 and columns 11..90 of the terminal hold the page; the rest was cleared black.
   EXPECT_NE(first.find("\x1b[40m\x1b[H\x1b[2J"), std::string::npos);
   EXPECT_NE(first.find("\x1b[8;11H"), std::string::npos);
-  EXPECT_NE(first.find("\x1b[32;11H"), std::string::npos);
+  // The blank rows are erased, 80 cells each, and each next row is one line feed away.
+  EXPECT_EQ(Count(first, "\x1b[80X"), 24u);
+  EXPECT_EQ(Count(first, "\n"), 24u);
   EXPECT_EQ(first.find("\x1b[33;"), std::string::npos);
   EXPECT_EQ(Count(first, "A"), 1u);
 
@@ -196,7 +198,7 @@ TEST(TerminalDisplayTest, PageIsCentredAndOnlyChangesAreWrittenAfterwards) {
   EXPECT_EQ(pty.Take(), "") << "nothing changed, nothing written";
 
   display.Present(page.data(), {7, 4, true});
-  EXPECT_EQ(pty.Take(), "\x1b[3 q\x1b[11;17H\x1b[?25h");
+  EXPECT_EQ(pty.Take(), "\x1b[3 q\n\x1b[C\x1b[?25h") << "from just after the frame corner: down and right";
   display.Present(page.data(), {7, 4, true});
   EXPECT_EQ(pty.Take(), "");
   display.Present(page.data(), {7, 4, false});
@@ -233,7 +235,7 @@ TEST(TerminalDisplayTest, SmallTerminalShowsTheNoticeUntilResized) {
   shown = pty.Take();
   EXPECT_FALSE(display.ShowsNotice());
   EXPECT_EQ(shown.find("80×25"), std::string::npos);
-  EXPECT_NE(shown.find("\x1b[1;1H"), std::string::npos);
+  EXPECT_NE(shown.find("\x1b[H\x1b[2J"), std::string::npos);
   EXPECT_NE(shown.find("QR"), std::string::npos) << "the whole page, as it is now";
 }
 

@@ -161,8 +161,8 @@ TEST_P(TestFileChanged, DuringTheRunLosesNothing) { ChangeDuringTheRun(GetParam(
 INSTANTIATE_TEST_SUITE_P(Changes, TestFileChanged,
                          testing::Values(Change::kDeleted, Change::kDirectory, Change::kEmptiedInPlace, Change::kFifo,
                                          Change::kLinkToDevZero),
-                         [](const testing::TestParamInfo<Change>& info) {
-                           switch (info.param) {
+                         [](const testing::TestParamInfo<Change>& param_info) {
+                           switch (param_info.param) {
                              case Change::kDeleted: return std::string("Deleted");
                              case Change::kDirectory: return std::string("ReplacedByDirectory");
                              case Change::kEmptiedInPlace: return std::string("EmptiedInPlace");

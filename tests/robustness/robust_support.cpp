@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "harness/keys.h"
+#include "support/sample_test.h"
 
 namespace kit::robust {
 namespace {
@@ -148,13 +149,7 @@ std::string CrLfLines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-std::string CapitalsTest(bool commentary) {
-  std::string utf8 =
-      CrLfLines({"~Столицы Европы", "t5", "#Какой город является столицей Франции?", "!Лион", "@0", "!Париж", "@2",
-                 "!Марсель", "@0", "-", "#Напишите название столицы Италии.", "?Рим", "@3", "-"});
-  if (commentary) utf8 += CrLfLines({"^2", "Повторите эту тему.", "^5", "Отлично!", "-"});
-  return ToCp866(utf8);
-}
+std::string CapitalsTest(bool commentary) { return sample::CapitalsCp866(commentary); }
 
 testing::AssertionResult WaitForExitQuestionOrEnd(PtySession& session, Duration timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

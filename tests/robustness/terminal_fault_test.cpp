@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Рим\r", "Ваш итоговый балл"}}},
                     FaultCase{"grader_prompt", "grader", true, {{"", "T="}}},
                     FaultCase{"grader_half_line", "grader", true, {{"", "T="}, {"12", "12"}}}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace kit::robust

@@ -6,7 +6,8 @@
 
 #include "base/program_exit.h"
 #include "support/fake_devices.h"
-#include "support/temp_directory.h"
+#include "harness/temp_dir.h"
+#include "support/working_directory.h"
 #include "support/test_texts.h"
 #include "testfile/index_scan.h"
 
@@ -18,10 +19,10 @@ using testing::Cp;
 using testing::JoinLines;
 
 TEST(ChosenTestScanTest, ScanTestOpensTheChosenFile) {
-  testing::TempDirectory dir;
-  testing::WorkingDirectory cd(dir.Path());
-  dir.Write("a.tst", "~A\r\n");
-  dir.Write("capitals.tst", JoinLines(testing::InCp866(CapitalsLines()), "\r\n"));
+  e2e::TempDir dir;
+  testing::WorkingDirectory cd(dir.path());
+  dir.WriteFile("a.tst", "~A\r\n");
+  dir.WriteFile("capitals.tst", JoinLines(testing::InCp866(CapitalsLines()), "\r\n"));
   testing::TestMachine machine;
   TesterState state(machine.console);
   state.TestFiles = {{"a.tst", "a.tst"}, {"capitals.tst", "capitals.tst"}};
@@ -37,8 +38,8 @@ TEST(ChosenTestScanTest, ScanTestOpensTheChosenFile) {
 }
 
 TEST(ChosenTestScanTest, VanishedFileEndsTheProgramNamingIt) {
-  testing::TempDirectory dir;
-  testing::WorkingDirectory cd(dir.Path());
+  e2e::TempDir dir;
+  testing::WorkingDirectory cd(dir.path());
   testing::TestMachine machine;
   TesterState state(machine.console);
   state.TestFiles = {{"пропал.tst", Cp("пропал.tst")}};
@@ -53,11 +54,11 @@ TEST(ChosenTestScanTest, VanishedFileEndsTheProgramNamingIt) {
 }
 
 TEST(ChosenTestScanTest, AReadErrorInTheMiddleEndsTheProgramWithTheReadError) {
-  testing::TempDirectory dir;
-  testing::WorkingDirectory cd(dir.Path());
+  e2e::TempDir dir;
+  testing::WorkingDirectory cd(dir.path());
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "#Вопрос " + std::to_string(i) + "\r\n!да\r\n@1\r\n";
-  dir.Write("long.tst", text);
+  dir.WriteFile("long.tst", text);
   testing::TestMachine machine;
   machine.files.FailReadsAfter("long.tst", 70000);
   TesterState state(machine.console);

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix_file_system.h"
-#include "support/temp_directory.h"
+#include "harness/temp_dir.h"
+#include "support/working_directory.h"
 #include "support/fake_devices.h"
 
 namespace kit {
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Cp;
-using testing::TempDirectory;
+using e2e::TempDir;
 using testing::WorkingDirectory;
 
 std::string Read(const fs::path& path) {
@@ -36,8 +37,8 @@ std::vector<std::string> Names(const fs::path& directory) {
 }
 
 TEST(ResultFile, BytesAreTheLineInCodePage866WithCrLf) {
-  TempDirectory dir;
-  WorkingDirectory inside(dir.Path());
+  e2e::TempDir dir;
+  WorkingDirectory inside(dir.path());
   PosixFileSystem files;
   struct Case {
     int16_t score;
@@ -47,49 +48,49 @@ TEST(ResultFile, BytesAreTheLineInCodePage866WithCrLf) {
                         Case{0, "Ваш итоговый балл=0"}, Case{-32768, "Ваш итоговый балл=-32768"}}) {
     EXPECT_EQ(ResultFileText(c.score), Cp(c.text) + "\r\n");
     ASSERT_TRUE(WriteResultFile(files, c.score));
-    EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp(c.text) + "\r\n");
+    EXPECT_EQ(Read(dir.path() / "rezult.txt"), Cp(c.text) + "\r\n");
   }
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"rezult.txt"});
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"rezult.txt"});
 }
 
 TEST(ResultFile, ReplacesAnOlderFileAndALinkWithoutFollowingIt) {
-  TempDirectory dir;
-  TempDirectory elsewhere;
-  WorkingDirectory inside(dir.Path());
+  e2e::TempDir dir;
+  e2e::TempDir elsewhere;
+  WorkingDirectory inside(dir.path());
   PosixFileSystem files;
-  const fs::path target = elsewhere.Write("precious.txt", "keep me");
-  fs::create_symlink(target, dir.Path() / "rezult.txt");
+  const fs::path target = elsewhere.WriteFile("precious.txt", "keep me");
+  fs::create_symlink(target, dir.path() / "rezult.txt");
   ASSERT_TRUE(WriteResultFile(files, 7));
-  EXPECT_FALSE(fs::is_symlink(dir.Path() / "rezult.txt"));
-  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp("Ваш итоговый балл=7") + "\r\n");
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "rezult.txt"));
+  EXPECT_EQ(Read(dir.path() / "rezult.txt"), Cp("Ваш итоговый балл=7") + "\r\n");
   EXPECT_EQ(Read(target), "keep me");
 
   ASSERT_TRUE(WriteResultFile(files, 8));
-  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), Cp("Ваш итоговый балл=8") + "\r\n");
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"rezult.txt"});
+  EXPECT_EQ(Read(dir.path() / "rezult.txt"), Cp("Ваш итоговый балл=8") + "\r\n");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"rezult.txt"});
 }
 
 TEST(ResultFile, ADirectoryInItsPlaceFailsCleanly) {
-  TempDirectory dir;
-  WorkingDirectory inside(dir.Path());
+  e2e::TempDir dir;
+  WorkingDirectory inside(dir.path());
   PosixFileSystem files;
-  fs::create_directory(dir.Path() / "rezult.txt");
+  fs::create_directory(dir.path() / "rezult.txt");
   EXPECT_FALSE(WriteResultFile(files, 5));
-  EXPECT_TRUE(fs::is_directory(dir.Path() / "rezult.txt"));
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"rezult.txt"}) << "no temporary file is left";
+  EXPECT_TRUE(fs::is_directory(dir.path() / "rezult.txt"));
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"rezult.txt"}) << "no temporary file is left";
 }
 
 TEST(ResultFile, AReadOnlyDirectoryFailsAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories; the directory case covers failure";
-  TempDirectory dir;
-  WorkingDirectory inside(dir.Path());
+  e2e::TempDir dir;
+  WorkingDirectory inside(dir.path());
   PosixFileSystem files;
-  dir.Write("rezult.txt", "old");
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  dir.WriteFile("rezult.txt", "old");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_FALSE(WriteResultFile(files, 5));
-  fs::permissions(dir.Path(), fs::perms::owner_all);
-  EXPECT_EQ(Read(dir.Path() / "rezult.txt"), "old");
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"rezult.txt"});
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(Read(dir.path() / "rezult.txt"), "old");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"rezult.txt"});
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(Results, ScoreOfEveryWidthStaysWholeInItsWindow) {
 TEST(Results, ResultFileThatCannotBeWrittenLeavesTheScoreAndANotice) {
   RunFixture f;
   f.UseTest(testing::ExampleWithoutCommentary());
-  std::filesystem::create_directory(f.directory.Path() / "rezult.txt");
+  std::filesystem::create_directory(f.directory.path() / "rezult.txt");
   Keys keys = FivePoints();
   const size_t at = keys.Bytes().size();
   keys.AltN().Esc();
@@ -182,13 +182,13 @@ TEST(Results, ResultFileThatCannotBeWrittenLeavesTheScoreAndANotice) {
   EXPECT_EQ(testing::ScreenDifference(f.Before(after_no).cells, final_screen.cells), "")
       << "the notice stays after a dialog";
   EXPECT_EQ(f.machine.speaker.events, Then(Then(kHighTune, kDialogBeep), kDialogBeep));
-  EXPECT_TRUE(std::filesystem::is_directory(f.directory.Path() / "rezult.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(f.directory.path() / "rezult.txt"));
 }
 
 TEST(Results, AFailedReplaceKeepsTheOldResultFileAndShowsTheNotice) {
   RunFixture f;
   f.UseTest(testing::ExampleWithoutCommentary());
-  f.directory.Write("rezult.txt", "old");
+  f.directory.WriteFile("rezult.txt", "old");
   f.machine.files.replace_fails = true;  // a full disk, a failed rename: the file system says no
   Keys keys = FivePoints();
   const size_t at = keys.Bytes().size();
@@ -227,7 +227,7 @@ TEST(Results, TestFileGoneBeforeTheCommentaryTakesTheScorePath) {
   Keys keys = FivePoints();
   const size_t at = keys.Bytes().size();
   f.on_key = [&](size_t index) {
-    if (index == at - 1) std::filesystem::remove(f.directory.Path() / "capitals.tst");
+    if (index == at - 1) std::filesystem::remove(f.directory.path() / "capitals.tst");
   };
   ASSERT_TRUE(f.Run(keys.AltX().Key('l')));
   EXPECT_EQ(ScoreText(f.Before(at)), Padded("Ваш итоговый балл: 5", 24));
@@ -237,8 +237,8 @@ TEST(Results, TestFileGoneBeforeTheCommentaryTakesTheScorePath) {
 TEST(Results, TestFileThatCannotBeOpenedEndsTheProgramNamingIt) {
   testing::TestMachine machine;
   TesterState state(machine.console);
-  testing::TempDirectory directory;
-  testing::WorkingDirectory inside(directory.Path());
+  e2e::TempDir directory;
+  testing::WorkingDirectory inside(directory.path());
   state.TestFiles = {TestFile{"missing.tst", "missing.tst"}};
   state.SelectedTest = 1;
   state.Index.QuestionCount = 1;

@@ -3,33 +3,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "run/test_run.h"
-#include "run/chosen_test_scan.h"
 #include "base/cp866.h"
+#include "run/chosen_test_scan.h"
+#include "run/test_run.h"
+#include "support/test_texts.h"
 
 namespace kit::testing {
 
-std::vector<std::string> ExampleTestLines() {
-  return {"~Столицы Европы",
-          "t5",
-          "#Какой город является столицей Франции?",
-          "!Лион",
-          "@0",
-          "!Париж",
-          "@2",
-          "!Марсель",
-          "@0",
-          "-",
-          "#Напишите название столицы Италии.",
-          "?Рим",
-          "@3",
-          "-",
-          "^2",
-          "Повторите эту тему.",
-          "^5",
-          "Отлично!",
-          "-"};
-}
+std::vector<std::string> ExampleTestLines() { return CapitalsLines(); }
 
 std::vector<std::string> ExampleWithoutCommentary() {
   std::vector<std::string> lines = ExampleTestLines();
@@ -37,7 +18,7 @@ std::vector<std::string> ExampleWithoutCommentary() {
   return lines;
 }
 
-RunFixture::RunFixture() : state(machine.console), inside(directory.Path()) {
+RunFixture::RunFixture() : state(machine.console), inside(directory.path()) {
   state.DialogSave.assign(RegionSize(kDialogRect), 0);
   machine.console.Start();
   machine.keyboard.before_key = [this](size_t index) {
@@ -77,7 +58,7 @@ std::string ShownScreen::Row(int row) const {
 void RunFixture::UseTest(const std::vector<std::string>& lines, std::string_view name) {
   std::string bytes;
   for (const std::string& line : lines) bytes += Cp(line) + "\r\n";
-  directory.Write(name, bytes);
+  directory.WriteFile(name, bytes);
   state.TestFiles = {TestFile{std::string(name), Cp(name)}};
   state.SelectedTest = 1;
   ScanTest(state);
@@ -94,7 +75,7 @@ bool RunFixture::Run(const Keys& keys) {
 }
 
 std::string RunFixture::FileBytes(std::string_view name) const {
-  std::ifstream in(directory.Path() / std::string(name), std::ios::binary);
+  std::ifstream in(directory.path() / std::string(name), std::ios::binary);
   if (!in) return "<none>";
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

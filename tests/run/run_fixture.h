@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/temp_directory.h"
+#include "harness/temp_dir.h"
+#include "support/working_directory.h"
 #include "widgets/tester_state.h"
 #include "support/fake_devices.h"
 
@@ -57,7 +58,7 @@ class RunFixture {
 
   TestMachine machine;                       ///< the devices
   TesterState state;                         ///< the shared state, DialogSave allocated
-  TempDirectory directory;                   ///< where the files are
+  e2e::TempDir directory;                   ///< where the files are
   WorkingDirectory inside;                   ///< the working directory while the fixture lives
   std::vector<ShownScreen> screens;          ///< the screen at every key read
   std::function<void(size_t index)> on_key;  ///< called before key byte `index` is read (to move the clock, say)

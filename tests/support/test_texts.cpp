@@ -1,35 +1,13 @@
 #include "support/test_texts.h"
 
-#include "testfile/text_encoding.h"
 #include "base/cp866.h"
 #include "support/fake_devices.h"
+#include "support/sample_test.h"
+#include "testfile/text_encoding.h"
 
 namespace kit::testing {
 
-const std::vector<std::string>& CapitalsLines() {
-  static const std::vector<std::string> lines = {
-      "~Столицы Европы",
-      "t5",
-      "#Какой город является столицей Франции?",
-      "!Лион",
-      "@0",
-      "!Париж",
-      "@2",
-      "!Марсель",
-      "@0",
-      "-",
-      "#Напишите название столицы Италии.",
-      "?Рим",
-      "@3",
-      "-",
-      "^2",
-      "Повторите эту тему.",
-      "^5",
-      "Отлично!",
-      "-",
-  };
-  return lines;
-}
+const std::vector<std::string>& CapitalsLines() { return sample::CapitalsLines(); }
 
 std::string ToWindows1251(std::string_view utf8) {
   std::string out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_directory.h"
+#include "harness/temp_dir.h"
 #include "support/test_texts.h"
 #include "base/program_exit.h"
 #include "support/fake_devices.h"

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/real_file_system.h"
-#include "support/temp_directory.h"
+#include "base/cp866.h"
+#include "harness/temp_dir.h"
+#include "support/working_directory.h"
 #include "base/program_exit.h"
 #include "support/fake_devices.h"
 
@@ -84,7 +88,7 @@ TEST(TestFileReaderTest, ControlGlyphsOfUtf8AreNoLineEnds) {
 }
 
 TEST(TestFileReaderTest, ReadsFileAcrossBlocksAndSkipsTheByteOrderMark) {
-  testing::TempDirectory dir;
+  e2e::TempDir dir;
   // Lines of UTF-8 letters placed so that block boundaries fall inside characters and between CR and LF.
   std::string text = "\xEF\xBB\xBF";
   std::vector<std::string> expected;
@@ -93,7 +97,7 @@ TEST(TestFileReaderTest, ReadsFileAcrossBlocksAndSkipsTheByteOrderMark) {
     text += line + "\r\n";
     expected.push_back(Cp(line));
   }
-  const auto path = dir.Write("big.tst", text);
+  const auto path = dir.WriteFile("big.tst", text);
   TestFileReader reader;
   ASSERT_TRUE(reader.Open(Files(), path.string()));
   EXPECT_EQ(reader.Encoding(), TextEncoding::kUtf8);
@@ -101,21 +105,183 @@ TEST(TestFileReaderTest, ReadsFileAcrossBlocksAndSkipsTheByteOrderMark) {
 }
 
 TEST(TestFileReaderTest, OpenFailsOnMissingFilesAndDirectories) {
-  testing::TempDirectory dir;
-  std::filesystem::create_directory(dir.Path() / "x.tst");
+  e2e::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "x.tst");
   TestFileReader reader;
-  EXPECT_FALSE(reader.Open(Files(), (dir.Path() / "missing.tst").string()));
+  EXPECT_FALSE(reader.Open(Files(), (dir.path() / "missing.tst").string()));
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_FALSE(reader.Open(Files(), (dir.Path() / "x.tst").string()));
+  EXPECT_FALSE(reader.Open(Files(), (dir.path() / "x.tst").string()));
   EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST(TestFileReaderTest, HugeLineIsCutAndTheRestSkipped) {
-  testing::TempDirectory dir;
-  const auto path = dir.Write("huge.tst", "~Тест\r\n" + std::string(1 << 20, 'y') + "\r\n-\r\n");
+  e2e::TempDir dir;
+  const auto path = dir.WriteFile("huge.tst", "~Тест\r\n" + std::string(1 << 20, 'y') + "\r\n-\r\n");
   TestFileReader reader;
   ASSERT_TRUE(reader.Open(Files(), path.string()));
   EXPECT_EQ(AllLines(reader), (std::vector<std::string>{"~\x92\xA5\xE1\xE2", std::string(255, 'y'), "-"}));
+}
+
+// A file system whose one file hands out its bytes in pieces of a few bytes, the sizes taken in turn.
+class PieceFileSystem final : public FileSystem {
+ public:
+  PieceFileSystem(std::string bytes, std::vector<size_t> pieces) : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
+  std::vector<FolderEntry> ListFiles(const std::string&, const std::function<bool(std::string_view)>&) override {
+    return {};
+  }
+  std::unique_ptr<InputFile> OpenForReading(const std::string&) override {
+    return std::make_unique<Pieces>(bytes_, pieces_);
+  }
+  bool ReplaceFile(const std::string&, std::string_view) override { return false; }
+
+ private:
+  struct Pieces final : InputFile {
+    Pieces(const std::string& b, const std::vector<size_t>& p) : bytes(b), pieces(p) {}
+    long Read(char* buffer, size_t size) override {
+      const size_t n = std::min({size, pieces[turn++ % pieces.size()], bytes.size() - at});
+      std::copy_n(bytes.data() + at, n, buffer);
+      at += n;
+      return static_cast<long>(n);
+    }
+    const std::string& bytes;
+    const std::vector<size_t>& pieces;
+    size_t at = 0;
+    size_t turn = 0;
+  };
+  std::string bytes_;
+  std::vector<size_t> pieces_;
+};
+
+struct ShapedLine {
+  std::string text;
+  LineShape shape;
+};
+
+std::vector<ShapedLine> ShapedLines(TestFileReader& reader) {
+  std::vector<ShapedLine> lines;
+  while (!reader.AtEnd()) {
+    std::string text = reader.ReadLine();
+    lines.push_back({std::move(text), reader.LastShape()});
+  }
+  return lines;
+}
+
+void ExpectSameLines(const std::vector<ShapedLine>& got, const std::vector<ShapedLine>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].text, want[i].text) << i;
+    EXPECT_EQ(got[i].shape.length, want[i].shape.length) << i;
+    EXPECT_EQ(got[i].shape.unmapped, want[i].shape.unmapped) << i;
+    EXPECT_EQ(got[i].shape.end, want[i].shape.end) << i;
+  }
+}
+
+TEST(TestFileReaderTest, ReportsEachLinesShape) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<LineEnd> ends;
+    std::vector<size_t> lengths;
+    std::vector<int32_t> unmapped;
+  };
+  const std::vector<Case> cases = {
+      {"every end", "a\r\nbb\rccc\nd", {LineEnd::kCrLf, LineEnd::kCr, LineEnd::kLf, LineEnd::kNone}, {1, 2, 3, 1},
+       {-1, -1, -1, -1}},
+      {"ctrl-z ends the last line", "ab\x1Azz", {LineEnd::kNone}, {2}, {-1}},
+      {"length before the cut", std::string(300, 'x') + "\r\n", {LineEnd::kCrLf}, {300}, {-1}},
+      {"utf-8 letters count once, a dash has no code", "Жук — жук\n", {LineEnd::kLf}, {9}, {0x2014}},
+      {"utf-8 C1 control", "a\xC2\x9D\n", {LineEnd::kLf}, {2}, {0x9D}},
+      {"broken utf-8 after valid", "\xEF\xBB\xBFж\xC3(\n", {LineEnd::kLf}, {3}, {0xFFFD}},
+      {"the first unmapped counts, past the cut too", "ж" + std::string(300, 'y') + "€—\n", {LineEnd::kLf}, {303},
+       {0x20AC}},
+      {"windows-1251", "\xD2\xE5\xF1\xF2\xF2\xF2 \x98\r\n", {LineEnd::kCrLf}, {8}, {0xFFFD}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFileReader reader;
+    reader.OpenText(c.bytes);
+    const std::vector<ShapedLine> lines = ShapedLines(reader);
+    ASSERT_EQ(lines.size(), c.ends.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].shape.end, c.ends[i]) << i;
+      EXPECT_EQ(lines[i].shape.length, c.lengths[i]) << i;
+      EXPECT_EQ(lines[i].shape.unmapped, c.unmapped[i]) << i;
+    }
+  }
+}
+
+// UTF-16 text of the UTF-8 `utf8`, with its byte order mark.
+std::string Utf16(std::string_view utf8, bool little_endian) {
+  std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  auto unit = [&](uint32_t u) {
+    const char low = static_cast<char>(u & 0xFF);
+    const char high = static_cast<char>(u >> 8);
+    out += little_endian ? std::string{low, high} : std::string{high, low};
+  };
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const int32_t ch = DecodeUtf8(utf8, pos);
+    if (ch >= 0x10000) {
+      unit(0xD800 + ((static_cast<uint32_t>(ch) - 0x10000) >> 10));
+      unit(0xDC00 + ((static_cast<uint32_t>(ch) - 0x10000) & 0x3FF));
+    } else {
+      unit(static_cast<uint32_t>(ch));
+    }
+  }
+  return out;
+}
+
+TEST(TestFileReaderTest, Utf16WithItsByteOrderMarkReadsLikeTheOtherEncodings) {
+  const std::string text = "~Столицы\r\n#Где Рим?\r\n?Рим\r\n@3\n-\r😀x\x1Aпосле";
+  for (const bool little_endian : {true, false}) {
+    SCOPED_TRACE(little_endian ? "LE" : "BE");
+    TestFileReader reader;
+    reader.OpenText(Utf16(text, little_endian));
+    EXPECT_EQ(reader.Encoding(), little_endian ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be);
+    EXPECT_TRUE(reader.HasByteOrderMark());
+    const std::vector<ShapedLine> lines = ShapedLines(reader);
+    ASSERT_EQ(lines.size(), 6u);
+    const std::vector<std::string> texts = {Cp("~Столицы"), Cp("#Где Рим?"), Cp("?Рим"), "@3", "-", "?x"};
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(lines[i].text, texts[i]) << i;
+    EXPECT_EQ(lines[0].shape.end, LineEnd::kCrLf);
+    EXPECT_EQ(lines[3].shape.end, LineEnd::kLf);
+    EXPECT_EQ(lines[4].shape.end, LineEnd::kCr);
+    EXPECT_EQ(lines[5].shape.unmapped, 0x1F600);  // a surrogate pair is one character
+    EXPECT_EQ(lines[5].shape.length, 2u);
+  }
+  // A lone surrogate and an odd byte at the end are broken characters.
+  TestFileReader reader;
+  reader.OpenText(std::string("\xFF\xFE" "a\0\x00\xD8" "b\0\n\0c", 11));
+  const std::vector<ShapedLine> lines = ShapedLines(reader);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "a?b");
+  EXPECT_EQ(lines[0].shape.unmapped, 0xFFFD);
+  EXPECT_EQ(lines[1].text, "?");
+}
+
+TEST(TestFileReaderTest, AFileReadInPiecesGivesTheLinesOfTheWholeText) {
+  // Block ends fall inside UTF-8 sequences, surrogate pairs, between CR and LF, and inside a line of 200 000
+  // characters; every way of handing out the bytes must give the same lines and shapes.
+  std::string utf8 = "\xEF\xBB\xBF";
+  for (int i = 0; i < 400; ++i) {
+    utf8 += "#Вопрос " + std::to_string(i) + std::string(static_cast<size_t>(i % 5), 'x') + (i % 3 ? "\r\n" : "\n");
+    if (i == 200) utf8 += std::string(200000, 'y') + "€\r";
+  }
+  utf8 += "конец\x1A";
+  std::string cp866 = Cp("~Тест\r\n") + std::string(70000, 'q') + "\r\n\r\n" + Cp("#Вопрос\r");
+  for (const std::string& bytes : {utf8, cp866, Utf16(utf8.substr(3), true), Utf16(utf8.substr(3), false)}) {
+    TestFileReader whole;
+    whole.OpenText(bytes);
+    const std::vector<ShapedLine> want = ShapedLines(whole);
+    for (const std::vector<size_t>& pieces : std::vector<std::vector<size_t>>{{1}, {3, 1, 2}, {7}, {65535}, {1 << 20}}) {
+      SCOPED_TRACE(pieces.front());
+      PieceFileSystem files(bytes, pieces);
+      TestFileReader reader;
+      ASSERT_TRUE(reader.Open(files, "x.tst"));
+      EXPECT_EQ(reader.Encoding(), whole.Encoding());
+      ExpectSameLines(ShapedLines(reader), want);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "testfile/line_kind.h"
 #include "testfile/test_file_reader.h"
+#include "testfile/test_number.h"
 #include "support/fake_devices.h"
 
 namespace kit {
