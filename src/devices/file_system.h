@@ -1,5 +1,5 @@
 #pragma once
-// The files of the stand-in PC: the directory search, reading a file, and replacing one safely.
+// The files of the stand-in PC: the directory search, reading a file, replacing one safely, adding a record.
 
 #include <cstddef>
 #include <functional>
@@ -36,6 +36,13 @@ struct FileSystem {
   /// Replaces the file `path` with `bytes` as a whole; false when that could not be done, and the old file is
   /// then as it was.
   virtual bool ReplaceFile(const std::string& path, std::string_view bytes) = 0;
+  /// Adds `record` at the end of the regular file `path` (created when missing) in one write, under an
+  /// exclusive lock that every writer honours, on this machine or another sharing the folder. A new or empty
+  /// file gets `header` first, in the same write; a file whose last byte is not a line feed (a record cut off
+  /// when a machine died) gets "\r\n" first, so the cut line spoils nothing after it. Gives up after a few
+  /// seconds however the lock or the folder stalls. False when the record was not added, and then no part of it
+  /// is left in the file.
+  virtual bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) = 0;
 };
 
 }  // namespace kit

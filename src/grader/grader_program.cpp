@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/cp866.h"
+#include "base/school_mark.h"
 #include "screen/number_input.h"
 
 namespace kit {
@@ -31,11 +32,6 @@ constexpr std::array<std::string_view, 9> kRules = {
 
 constexpr std::string_view kNotAWholeNumber = "Нужно целое число от -32768 до 32767."_cp;
 constexpr std::string_view kTooFewQuestions = "Число вопросов должно быть не меньше 1."_cp;
-
-// The thresholds are 0.5, 0.66 and 0.9 of T, compared exactly in 32 bits: N < 0.66 T is 100 N < 66 T.
-bool BelowHalf(int32_t n, int32_t t) { return 2 * n < t; }
-bool BelowTwoThirds(int32_t n, int32_t t) { return 100 * n < 66 * t; }
-bool BelowNineTenths(int32_t n, int32_t t) { return 10 * n < 9 * t; }
 
 // One mark line: its colour is set whether or not the line is written, and each test stands on its own.
 struct MarkLine {

@@ -6,8 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <string_view>
+#include <thread>
 
 #include "platform/write_all.h"
 
@@ -53,14 +60,71 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kSuffixLength = 6;
+// A temporary copy older than this was left by a write that never ended (the program killed in the middle).
+constexpr time_t kStaleSeconds = 60;
+// Bigger than any file this program replaces through a temporary copy: a bigger file of that name is not ours.
+constexpr off_t kMostTemporaryBytes = 4096;
+
+// The folder of `path` ("." for a bare name) and the name in it.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  const size_t slash = path.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True for "<name>.XXXXXX" with the letters a temporary copy of `name` gets.
+bool IsTemporaryName(std::string_view entry, std::string_view name) {
+  if (entry.size() != name.size() + 1 + kSuffixLength || entry.substr(0, name.size()) != name ||
+      entry[name.size()] != '.') {
+    return false;
+  }
+  return entry.substr(name.size() + 1).find_first_not_of(std::string_view(kLetters)) == std::string_view::npos;
+}
+
+// Removes temporary copies of `path` that a killed run left behind: small regular files of this user with the
+// temporary name, untouched for a while (a write in progress elsewhere is never older than a few milliseconds).
+void RemoveStaleTemporaries(const std::string& path) {
+  std::string folder;
+  std::string name;
+  SplitPath(path, folder, name);
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  if (!dir) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!IsTemporaryName(entry->d_name, name)) continue;
+    const std::string found = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (::lstat(found.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_size > kMostTemporaryBytes || now - info.st_mtime < kStaleSeconds) {
+      continue;
+    }
+    ::unlink(found.c_str());
+  }
+}
+
+// Rewrites the existing regular file `path` in place (never through a link): for a folder where no new file can
+// be made but the file itself may be written. Its mode and owner stay as they are.
+bool RewriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  // The new bytes over the old, then the old file's longer tail cut: never a moment with an empty file.
+  ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
 // Creates a new file with a name no other file has ("<path>.XXXXXX"); -1 when none could be made.
 int CreateTemporaryFile(const std::string& path, std::string& name) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
   std::uniform_int_distribution<size_t> pick(0, sizeof(kLetters) - 2);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = path + ".";
-    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    for (size_t i = 0; i < kSuffixLength; ++i) name += kLetters[pick(random)];
     // O_EXCL: never opens what is already there, a link included. The mode is the one any new file gets.
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -95,15 +159,117 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& pa
 }
 
 bool PosixFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+  RemoveStaleTemporaries(path);
   std::string temporary;
   const int fd = CreateTemporaryFile(path, temporary);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
+  if (fd < 0) {
+    // No new file in this folder (it is not ours to write): the old file itself may still be.
+    return (errno == EACCES || errno == EPERM || errno == EROFS) && RewriteInPlace(path, bytes);
+  }
+  // The replacement keeps the old file's mode (a read-only result file stays read-only).
+  struct stat old {};
+  bool ok = ::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 07777) == 0;
+  ok = WriteAll(fd, bytes) && ok;
   ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());
   return ok;
+}
+
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+// How long an append may take, waiting for the lock or for a stalled network folder, before the record is kept
+// elsewhere.
+constexpr std::chrono::seconds kAppendPatience{4};
+
+// One append, shared by the caller and the worker thread that does it.
+struct PendingAppend {
+  std::string path;
+  std::string header;
+  std::string record;
+  std::mutex mutex;
+  std::condition_variable done_signal;
+  bool done = false;       // the worker has finished
+  bool succeeded = false;  // ... and the record is in the file
+  bool abandoned = false;  // the caller stopped waiting: the worker must not write any more
+};
+
+// True when the last byte of the open file `fd` of `size` bytes is a line feed.
+bool EndsWithLineFeed(int fd, off_t size) {
+  char last = 0;
+  const ssize_t got = ::pread(fd, &last, 1, size - 1);
+  if (got < 0 && errno == EBADF) return true;  // open for writing only: nothing to look at
+  return got == 1 && last == '\n';
+}
+
+// Opens, locks and writes; runs on the worker thread. Every exit closes the file, which drops the lock.
+bool AppendLocked(PendingAppend& job) {
+  // Read as well as write, to look at the last byte; a file the user may only write to is still written, its last
+  // line taken as whole. O_NONBLOCK: a FIFO put in the journal's place cannot hold the open; anything but a
+  // regular file is refused below.
+  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = ::open(job.path.c_str(), O_RDWR | kFlags, 0666);
+  if (fd < 0 && errno == EACCES) fd = ::open(job.path.c_str(), O_WRONLY | kFlags, 0666);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, O_APPEND) == 0;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however long it grows
+  while (ok && ::fcntl(fd, F_SETLKW, &whole) != 0) ok = errno == EINTR;
+  if (ok) {
+    std::lock_guard<std::mutex> lock(job.mutex);
+    ok = !job.abandoned;
+  }
+  // The size is read under the lock: no other writer can add to the file between this and the write.
+  ok = ok && ::fstat(fd, &info) == 0;
+  if (ok) {
+    std::string bytes;
+    if (info.st_size == 0) {
+      bytes = job.header;
+    } else if (!EndsWithLineFeed(fd, info.st_size)) {
+      bytes = "\r\n";
+    }
+    bytes += job.record;
+    ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+    // A part written onto a full disk is taken back, so no torn record stays.
+    if (!ok && ::ftruncate(fd, info.st_size) != 0) ok = false;
+  }
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  auto job = std::make_shared<PendingAppend>();
+  job->path = path;
+  job->header = header;
+  job->record = record;
+  std::thread worker([job] {
+    const bool succeeded = AppendLocked(*job);
+    std::lock_guard<std::mutex> lock(job->mutex);
+    job->done = true;
+    job->succeeded = succeeded;
+    job->done_signal.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(job->mutex);
+  if (!job->done_signal.wait_for(lock, kAppendPatience, [&job] { return job->done; })) {
+    // The folder stalls (a server gone away under a hard mount, a lock never given up). The worker stays behind
+    // blocked in the system; if it ever gets through, it finds the job abandoned and writes nothing.
+    job->abandoned = true;
+    lock.unlock();
+    worker.detach();
+    return false;
+  }
+  const bool succeeded = job->succeeded;
+  lock.unlock();
+  worker.join();
+  return succeeded;
 }
 
 }  // namespace kit

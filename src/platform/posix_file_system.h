@@ -14,6 +14,9 @@ class PosixFileSystem final : public FileSystem {
   /// Writes a new file beside `path`, flushes it to the disk and renames it over `path` (a link there is
   /// replaced, not followed).
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+  /// Locks the whole file with an fcntl record lock (which NFS and SMB carry to the server, unlike flock), on a
+  /// worker thread that is left behind when the folder stalls past the time allowed.
+  bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
 };
 
 }  // namespace kit

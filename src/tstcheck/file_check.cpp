@@ -6,6 +6,7 @@
 #include "testfile/comment_line_count.h"
 #include "testfile/comment_layout.h"
 #include "testfile/index_scan.h"
+#include "testfile/possible_points.h"
 #include "testfile/test_file_reader.h"
 #include "testfile/test_number.h"
 #include "testfile/test_limits.h"
@@ -280,11 +281,9 @@ class Checker {
                         (question.typed ? "с вводом ответа" : "с выбором из списка") + ", по последней такой строке");
     }
 
-    bool typable = false;
     for (size_t i = 0; i < question.entries.size(); ++i) {
       const CheckedEntry& entry = question.entries[i];
       const bool is_answer = entry.kind == LineKind::kAnswer;
-      if (!UntypableAnswer(entry.text)) typable = true;
       if (InBlock(entry.line)) continue;  // the commentary check tells what such a line does
       if (entry.line < q_line) {
         Warning(entry.line,
@@ -314,16 +313,13 @@ class Checker {
       }
     }
 
-    std::vector<int16_t> choices;
-    if (question.typed) {
-      choices.push_back(0);
-      if (typable && !question.entries.empty()) choices.push_back(question.entries[0].points);
-    } else {
-      for (const CheckedEntry& entry : question.entries) choices.push_back(entry.points);
-      if (choices.empty()) choices.push_back(0);
+    QuestionEntries read{question.typed, {}, {}};
+    for (const CheckedEntry& entry : question.entries) {
+      read.texts.push_back(entry.text);
+      read.points.push_back(entry.points);
     }
-    question.best = *std::max_element(choices.begin(), choices.end());
-    choices_.push_back(std::move(choices));
+    question.best = BestPoints(read);
+    choices_.push_back(PossiblePoints(read));
   }
 
   // A question, option or answer text that itself starts with an entry marker.

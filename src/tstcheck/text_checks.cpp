@@ -1,10 +1,10 @@
 #include "tstcheck/text_checks.h"
 
+#include "base/cp866.h"
 #include "testfile/answer_text.h"
 #include "testfile/test_file_reader.h"
 #include "testfile/test_number.h"
 #include "testfile/word_layout.h"
-#include "base/cp866.h"
 
 namespace kit {
 namespace {
@@ -60,6 +60,7 @@ bool DropsWords(std::string_view text, int first_slot) {
 }
 
 std::optional<std::string> UntypableAnswer(std::string_view answer) {
+  if (AnswerCanBeTyped(answer)) return std::nullopt;
   if (answer.size() > kMaxTypedAnswer) {
     return "в нём " + std::to_string(answer.size()) + " знаков, а поле ответа вмещает " +
            std::to_string(kMaxTypedAnswer);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,11 +22,13 @@ const std::map<std::string, std::set<std::string>>& AllowedUses() {
       {"platform", {"base", "devices"}},
       {"windows", {"base", "devices"}},
       {"testfile", {"base", "devices"}},
+      {"journal", {"base", "devices"}},
       {"screen", {"base", "devices"}},
       {"widgets", {"base", "devices", "screen", "testfile"}},
       {"catalog", {"base", "devices", "screen", "testfile", "widgets"}},
-      {"run", {"base", "devices", "screen", "testfile", "widgets"}},
-      {"shell", {"base", "devices", "screen", "testfile", "widgets", "catalog", "run", "platform", "windows"}},
+      {"run", {"base", "devices", "screen", "testfile", "widgets", "journal"}},
+      {"shell",
+       {"base", "devices", "screen", "testfile", "widgets", "catalog", "run", "journal", "platform", "windows"}},
       {"grader", {"base", "devices", "screen", "platform", "windows"}},
       {"tstcheck", {"base", "devices", "testfile", "platform", "windows"}},
   };

@@ -239,6 +239,45 @@ TEST(ResultFile, ReadOnlyFolderShowsTheScoreWithTheNotice) {
   EXPECT_EQ(log.Reports(), "");
 }
 
+// A folder the pupil cannot write, with a "rezult.txt" he can: the score once was lost, as the write went through
+// a temporary file in the folder; now the old file is rewritten in place.
+TEST(ResultFile, ReadOnlyFolderWithAWritableResultFileGetsTheScore) {
+  TempDir dir;
+  dir.WriteFile("capitals.tst", CapitalsTest(false));
+  SanitizerLog log;
+  const auto score_written = [](PtySession& tester) {
+    ASSERT_TRUE(ReachLastAnswer(tester));
+    tester.Send(key::kEnter);
+    ASSERT_TRUE(tester.WaitForText("Ваш итоговый балл: 5"));
+    EXPECT_FALSE(tester.Screen().Contains(kNotSaved)) << tester.Dump();
+    ASSERT_TRUE(LeaveTester(tester));
+  };
+  if (geteuid() != 0) {
+    dir.WriteFile("rezult.txt", ResultBytes(1));
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    PtySession tester(OptionsFor(TesterPath(), dir.path(), log));
+    score_written(tester);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(dir.ReadFile("rezult.txt"), ResultBytes(5));
+  } else {
+    // Root: the folder a read-only mount, the result file a writable file mounted over its name.
+    if (!PrivateMountsWork()) GTEST_SKIP() << "running as root without private mounts: no read-only folder to be had";
+    TempDir writable;
+    writable.WriteFile("rezult.txt", ResultBytes(1));
+    dir.WriteFile("rezult.txt", "");
+    LaunchOptions options = InPrivateMounts(dir.path(),
+                                            "mount --bind \"$D\" \"$D\" && mount -o remount,bind,ro \"$D\" && "
+                                            "mount --bind \"$R/rezult.txt\" \"$D/rezult.txt\"",
+                                            log);
+    options.env.emplace_back("R", writable.path().string());
+    PtySession tester(options);
+    score_written(tester);
+    EXPECT_EQ(writable.ReadFile("rezult.txt"), ResultBytes(5));
+  }
+  EXPECT_EQ(TemporaryFiles(dir.path()), "");
+  EXPECT_EQ(log.Reports(), "");
+}
+
 TEST(ResultFile, FullFileSystemShowsTheScoreWithTheNoticeAndLeavesNoTemporaryFile) {
   if (!PrivateMountsWork()) GTEST_SKIP() << "needs root and unshare -m for a small tmpfs";
   TempDir source;

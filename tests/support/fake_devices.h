@@ -98,7 +98,9 @@ class RecordingSpeaker : public Speaker {
 class ManualClock : public Clock {
  public:
   int64_t Ticks() override { return ticks; }
-  int64_t ticks = 0;  ///< the time now
+  LocalTime Now() override { return now; }
+  int64_t ticks = 0;                    ///< the time now
+  LocalTime now{2026, 9, 1, 8, 30, 0};  ///< what the wall clock shows
 };
 
 /// A display that keeps what it was last shown.

@@ -42,4 +42,9 @@ bool FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view byt
   return real_.ReplaceFile(path, bytes);
 }
 
+bool FaultyFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  if (append_fails || refused_appends_.count(path)) return false;
+  return real_.AppendRecord(path, header, record);
+}
+
 }  // namespace kit::testing

@@ -17,6 +17,7 @@ class FaultyFileSystem final : public FileSystem {
                                      const std::function<bool(std::string_view)>& wanted) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+  bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
 
   /// Reads of `path` fail once `bytes` of it have been delivered.
   void FailReadsAfter(const std::string& path, size_t bytes) { read_limits_[path] = bytes; }
@@ -26,11 +27,18 @@ class FaultyFileSystem final : public FileSystem {
   bool replace_fails = false;
   /// How many replaces were asked for.
   int replace_count = 0;
+  /// Appends to `path` fail, as on a folder that cannot be reached or written.
+  void RefuseAppends(const std::string& path) { refused_appends_.insert(path); }
+  /// Appends to `path` work again.
+  void AllowAppends(const std::string& path) { refused_appends_.erase(path); }
+  /// Every append fails, as on a full disk.
+  bool append_fails = false;
 
  private:
   RealFileSystem real_;
   std::map<std::string, size_t> read_limits_;
   std::set<std::string> vanished_;
+  std::set<std::string> refused_appends_;
 };
 
 }  // namespace kit::testing

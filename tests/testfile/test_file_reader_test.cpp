@@ -133,6 +133,7 @@ class PieceFileSystem final : public FileSystem {
     return std::make_unique<Pieces>(bytes_, pieces_);
   }
   bool ReplaceFile(const std::string&, std::string_view) override { return false; }
+  bool AppendRecord(const std::string&, std::string_view, std::string_view) override { return false; }
 
  private:
   struct Pieces final : InputFile {

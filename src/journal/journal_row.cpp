@@ -1,0 +1,71 @@
+#include "journal/journal_row.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/school_mark.h"
+#include "journal/csv_text.h"
+
+namespace kit {
+
+std::string JournalHeader() {
+  return "\xEF\xBB\xBF" +
+         CsvRow({"Начало", "Длительность, с", "Ученик", "Компьютер", "Пользователь", "Файл теста", "Тест", "Балл",
+                 "Наибольший балл", "Процент", "Оценка", "Время на тест, мин", "Окончание", "Баллы по вопросам"});
+}
+
+std::optional<int> ScorePercent(int score, int highest) {
+  if (highest <= 0) return std::nullopt;
+  const int64_t scaled = int64_t{score} * 100;
+  // Rounded towards minus infinity, so a negative score stays below 0 %.
+  int64_t percent = scaled / highest;
+  if (scaled % highest != 0 && scaled < 0) --percent;
+  return static_cast<int>(percent);
+}
+
+std::string IsoLocalTime(const LocalTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.year, time.month, time.day, time.hour,
+                time.minute, time.second);
+  return text;
+}
+
+std::string PointsText(const JournalRecord& record) {
+  std::string text;
+  for (const std::optional<int>& points : record.points) {
+    if (!text.empty()) text += ' ';
+    text += points ? std::to_string(*points) : "-";
+  }
+  return text;
+}
+
+std::string EndingText(RunEnding ending) {
+  switch (ending) {
+    case RunEnding::kAllQuestions: return "все вопросы";
+    case RunEnding::kTimeUp: return "время истекло";
+    case RunEnding::kLeft: return "прерван";
+  }
+  return "";
+}
+
+std::string JournalRow(const JournalRecord& record) {
+  const std::optional<int> percent = ScorePercent(record.score, record.highest);
+  return CsvRow({
+      IsoLocalTime(record.started),
+      std::to_string(record.duration_seconds),
+      CsvText(record.pupil),
+      CsvText(record.computer),
+      CsvText(record.login),
+      CsvText(record.test_file),
+      CsvText(record.description),
+      std::to_string(record.score),
+      std::to_string(record.highest),
+      percent ? std::to_string(*percent) : "",
+      std::to_string(SchoolMark(record.score, record.highest)),
+      record.time_limit_minutes > 0 ? std::to_string(record.time_limit_minutes) : "",
+      EndingText(record.ending),
+      CsvText(PointsText(record)),
+  });
+}
+
+}  // namespace kit

@@ -1,0 +1,88 @@
+// The journal's row for one attempt: every column, for each way a test can end.
+
+#include "journal/journal_row.h"
+
+#include <gtest/gtest.h>
+
+#include "base/school_mark.h"
+
+namespace kit {
+namespace {
+
+JournalRecord Attempt() {
+  JournalRecord record;
+  record.started = {2026, 9, 1, 8, 5, 7};
+  record.duration_seconds = 754;
+  record.pupil = "Иванова Мария";
+  record.computer = "class-pc-07";
+  record.login = "pupil07";
+  record.test_file = "capitals.tst";
+  record.description = "Столицы государств";
+  record.score = 5;
+  record.highest = 8;
+  record.time_limit_minutes = 15;
+  record.points = {2, 0, 3};
+  return record;
+}
+
+TEST(JournalRow, HeaderStartsWithTheByteOrderMarkAndNamesEveryColumn) {
+  EXPECT_EQ(JournalHeader(),
+            "\xEF\xBB\xBF"
+            "Начало;Длительность, с;Ученик;Компьютер;Пользователь;Файл теста;Тест;Балл;Наибольший балл;Процент;"
+            "Оценка;Время на тест, мин;Окончание;Баллы по вопросам\r\n");
+}
+
+TEST(JournalRow, CompletedTestGivesEveryColumn) {
+  EXPECT_EQ(JournalRow(Attempt()),
+            "2026-09-01T08:05:07;754;Иванова Мария;class-pc-07;pupil07;capitals.tst;Столицы государств;5;8;62;3;15;"
+            "все вопросы;2 0 3\r\n");
+}
+
+TEST(JournalRow, TimeUpMarksTheQuestionsNotReached) {
+  JournalRecord record = Attempt();
+  record.ending = RunEnding::kTimeUp;
+  record.points = {2, std::nullopt, std::nullopt};
+  record.score = 2;
+  EXPECT_EQ(JournalRow(record),
+            "2026-09-01T08:05:07;754;Иванова Мария;class-pc-07;pupil07;capitals.tst;Столицы государств;2;8;25;2;15;"
+            "время истекло;2 - -\r\n");
+}
+
+TEST(JournalRow, AbandonedAtTheFirstQuestionIsGuardedAndHasNoLimitColumn) {
+  JournalRecord record = Attempt();
+  record.ending = RunEnding::kLeft;
+  record.points = {std::nullopt, std::nullopt, std::nullopt};
+  record.score = 0;
+  record.time_limit_minutes = 0;
+  // "- - -" would start like a formula: it gets the apostrophe too.
+  EXPECT_EQ(JournalRow(record),
+            "2026-09-01T08:05:07;754;Иванова Мария;class-pc-07;pupil07;capitals.tst;Столицы государств;0;8;0;2;;"
+            "прерван;'- - -\r\n");
+}
+
+struct PercentCase {
+  int score;
+  int highest;
+  std::optional<int> percent;
+};
+
+class ScorePercentTest : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(ScorePercentTest, RoundsDownAndAgreesWithTheMark) {
+  const PercentCase c = GetParam();
+  EXPECT_EQ(ScorePercent(c.score, c.highest), c.percent);
+  // The percent and the mark never disagree at a threshold.
+  if (c.percent) {
+    const int mark = SchoolMark(c.score, c.highest);
+    EXPECT_EQ(mark, *c.percent < 50 ? 2 : *c.percent < 66 ? 3 : *c.percent < 90 ? 4 : 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScorePercentTest,
+                         ::testing::Values(PercentCase{5, 8, 62}, PercentCase{33, 50, 66}, PercentCase{32, 50, 64},
+                                           PercentCase{2, 3, 66}, PercentCase{1, 3, 33}, PercentCase{9, 10, 90},
+                                           PercentCase{-1, 3, -34}, PercentCase{12, 10, 120},
+                                           PercentCase{0, 0, std::nullopt}, PercentCase{3, -2, std::nullopt}));
+
+}  // namespace
+}  // namespace kit

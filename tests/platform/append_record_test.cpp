@@ -1,0 +1,110 @@
+// Adding records to a shared file: the header of a new file, a cut last line, files that are not regular, and
+// many processes appending at once.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "harness/temp_dir.h"
+#include "platform/posix_file_system.h"
+
+namespace kit {
+namespace {
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST(AppendRecord, NewFileGetsTheHeaderOnceAndRecordsFollowInOrder) {
+  e2e::TempDir directory;
+  PosixFileSystem files;
+  const std::string path = (directory.path() / "j.csv").string();
+  ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "a\r\n"));
+  ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "b\r\n"));
+  EXPECT_EQ(Bytes(path), "H\r\na\r\nb\r\n");
+}
+
+TEST(AppendRecord, EmptyFileLeftByAnotherProgramGetsTheHeader) {
+  e2e::TempDir directory;
+  PosixFileSystem files;
+  const std::string path = directory.WriteFile("j.csv", "").string();
+  ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "a\r\n"));
+  EXPECT_EQ(Bytes(path), "H\r\na\r\n");
+}
+
+TEST(AppendRecord, LastLineCutOffGetsALineEndSoTheNextRecordStandsWhole) {
+  e2e::TempDir directory;
+  PosixFileSystem files;
+  const std::string path = directory.WriteFile("j.csv", "H\r\na\r\nb;2;ha").string();
+  ASSERT_TRUE(files.AppendRecord(path, "H\r\n", "c\r\n"));
+  EXPECT_EQ(Bytes(path), "H\r\na\r\nb;2;ha\r\nc\r\n");
+}
+
+TEST(AppendRecord, RefusesWhatIsNotARegularFileWithoutWaiting) {
+  e2e::TempDir directory;
+  PosixFileSystem files;
+  const std::string fifo = (directory.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(files.AppendRecord(fifo, "H\r\n", "a\r\n"));
+  EXPECT_FALSE(files.AppendRecord(directory.path().string(), "H\r\n", "a\r\n"));
+  EXPECT_FALSE(files.AppendRecord((directory.path() / "missing" / "j.csv").string(), "H\r\n", "a\r\n"));
+}
+
+// A record long enough that two writers mixing their bytes would show.
+std::string Record(int writer, int number) {
+  return std::to_string(writer) + ";" + std::to_string(number) + ";" +
+         std::string(300, static_cast<char>('a' + writer % 26)) + "\r\n";
+}
+
+TEST(AppendRecord, ThirtyProcessesAppendingAtOnceLoseAndMixNothing) {
+  constexpr int kWriters = 30;
+  constexpr int kRecords = 200;
+  e2e::TempDir directory;
+  const std::string path = (directory.path() / "j.csv").string();
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      PosixFileSystem files;
+      bool ok = true;
+      for (int n = 0; n < kRecords; ++n) ok = files.AppendRecord(path, "H\r\n", Record(writer, n)) && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::istringstream lines(Bytes(path));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "H\r");
+  std::set<std::pair<int, int>> seen;
+  while (std::getline(lines, line)) {
+    line += '\n';
+    int writer = -1;
+    int number = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d;%d;", &writer, &number), 2) << line;
+    ASSERT_EQ(line, Record(writer, number));
+    EXPECT_TRUE(seen.insert({writer, number}).second) << "twice: " << line;
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kWriters * kRecords));
+}
+
+}  // namespace
+}  // namespace kit
