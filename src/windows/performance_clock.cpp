@@ -32,4 +32,10 @@ PerformanceClock::PerformanceClock() {
 
 int64_t PerformanceClock::Ticks() { return TicksFromCounts(Counter() - start_, frequency_); }
 
+LocalTime PerformanceClock::Now() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 }  // namespace kit

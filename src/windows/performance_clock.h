@@ -15,6 +15,7 @@ class PerformanceClock : public Clock {
  public:
   PerformanceClock();
   int64_t Ticks() override;
+  LocalTime Now() override;
 
  private:
   int64_t start_ = 0;

@@ -49,6 +49,23 @@ class WindowsInputFile : public InputFile {
   Handle handle_;
 };
 
+// How long an append waits for another writer's lock before the record is kept elsewhere.
+constexpr ULONGLONG kAppendPatienceMs = 4000;
+constexpr DWORD kLockRetryMs = 50;
+
+// Locks the whole file (however long it grows) for this writer alone, retrying while another holds it.
+bool LockWholeFile(HANDLE file) {
+  const ULONGLONG deadline = GetTickCount64() + kAppendPatienceMs;
+  for (;;) {
+    OVERLAPPED from_start{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_start)) {
+      return true;
+    }
+    if (GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() >= deadline) return false;
+    Sleep(kLockRetryMs);
+  }
+}
+
 bool WriteWhole(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD piece = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -80,7 +97,9 @@ std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
     // Only what opens for reading is listed, as the search on Linux lists it.
     const std::string path = prefix + name;
     if (OpenForReading(path) == nullptr) continue;
-    entries.push_back({std::move(name), (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
+    // Hidden as Windows hides it, or as a leading dot hides it on Linux: the same folder lists alike on both.
+    const bool hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0 || name.front() == '.';
+    entries.push_back({std::move(name), hidden});
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return entries;
@@ -120,11 +139,59 @@ bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view by
       return false;
     }
   }
+  // The replacement keeps the old file's attributes: a read-only result file is replaced, and stays read-only.
+  const DWORD old_attributes = GetFileAttributesW(name.c_str());
+  const bool read_only = old_attributes != INVALID_FILE_ATTRIBUTES &&
+                         (old_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                         (old_attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (read_only) SetFileAttributesW(name.c_str(), old_attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
   if (!MoveFileExW(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (read_only) SetFileAttributesW(name.c_str(), old_attributes);
     DeleteFileW(temporary.c_str());
     return false;
   }
+  if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetFileAttributesW(name.c_str(), old_attributes);
+  }
   return true;
+}
+
+bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  const std::wstring name = Wide(path);
+  if (name.empty()) return false;
+  Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || GetFileType(file.value) != FILE_TYPE_DISK || !LockWholeFile(file.value)) return false;
+  // The size is read under the lock: no other writer can add to the file between this and the write.
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(file.value, &size) != 0;
+  if (ok) {
+    std::string bytes;
+    if (size.QuadPart == 0) {
+      bytes = header;
+    } else {
+      // A last line cut off (a machine died while writing) is ended first, so it spoils nothing after it.
+      LARGE_INTEGER last{};
+      last.QuadPart = size.QuadPart - 1;
+      char byte = 0;
+      DWORD got = 0;
+      if (!SetFilePointerEx(file.value, last, nullptr, FILE_BEGIN) || !ReadFile(file.value, &byte, 1, &got, nullptr) ||
+          got != 1 || byte != '\n') {
+        bytes = "\r\n";
+      }
+    }
+    bytes += record;
+    ok = SetFilePointerEx(file.value, size, nullptr, FILE_BEGIN) && WriteWhole(file.value, bytes) &&
+         FlushFileBuffers(file.value);
+    if (!ok) {
+      // A part written onto a full disk is taken back, so no torn record stays.
+      SetFilePointerEx(file.value, size, nullptr, FILE_BEGIN);
+      SetEndOfFile(file.value);
+    }
+  }
+  OVERLAPPED from_start{};
+  UnlockFileEx(file.value, 0, MAXDWORD, MAXDWORD, &from_start);
+  return ok;
 }
 
 }  // namespace kit

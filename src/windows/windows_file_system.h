@@ -12,6 +12,7 @@ class WindowsFileSystem : public FileSystem {
                                      const std::function<bool(std::string_view)>& wanted) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+  bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
 };
 
 }  // namespace kit

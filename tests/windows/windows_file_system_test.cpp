@@ -72,9 +72,14 @@ TEST_F(WindowsFiles, ListsTheFilesWithTheirUnicodeNamesAndHiddenMarks) {
   SetFileAttributesW(Write("secret.tst", "3").c_str(), FILE_ATTRIBUTE_HIDDEN);
   fs::create_directories(folder_ / "folder.tst");
 
+  Write(".dotted.tst", "4");
+
   std::vector<FolderEntry> entries = files_.ListFiles(Utf8Path(folder_), {});
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, ".dotted.tst");
+  EXPECT_TRUE(entries[0].hidden);
+  entries.erase(entries.begin());
   EXPECT_EQ(entries[0].name, "arithmetic.tst");
   EXPECT_FALSE(entries[0].hidden);
   EXPECT_EQ(entries[1].name, "secret.tst");
@@ -128,6 +133,49 @@ TEST_F(WindowsFiles, AFailedReplaceLeavesWhatWasThere) {
   EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});
   EXPECT_FALSE(files_.ReplaceFile(Utf8Path(folder_ / "nowhere" / "rezult.txt"), "new"));
   EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+}
+
+TEST_F(WindowsFiles, AReadOnlyResultFileIsReplacedAndStaysReadOnly) {
+  const fs::path old_file = Write("rezult.txt", "old\r\n");
+  SetFileAttributesW(old_file.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(files_.ReplaceFile(Utf8Path(old_file), "new\r\n"));
+  EXPECT_EQ(Read("rezult.txt"), "new\r\n");
+  EXPECT_NE(GetFileAttributesW(old_file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});
+}
+
+TEST_F(WindowsFiles, AppendsRecordsWithTheHeaderOnceAndEndsACutLine) {
+  const std::string journal = Utf8Path(folder_ / FromUtf8("журнал.txt"));
+  ASSERT_TRUE(files_.AppendRecord(journal, "head\r\n", "one\r\n"));
+  ASSERT_TRUE(files_.AppendRecord(journal, "head\r\n", "two\r\n"));
+  EXPECT_EQ(Read("журнал.txt"), "head\r\none\r\ntwo\r\n");
+
+  Write("cut.txt", "head\r\nhalf a reco");
+  ASSERT_TRUE(files_.AppendRecord(Utf8Path(folder_ / "cut.txt"), "head\r\n", "three\r\n"));
+  EXPECT_EQ(Read("cut.txt"), "head\r\nhalf a reco\r\nthree\r\n");
+
+  Write("empty.txt", "");
+  ASSERT_TRUE(files_.AppendRecord(Utf8Path(folder_ / "empty.txt"), "head\r\n", "four\r\n"));
+  EXPECT_EQ(Read("empty.txt"), "head\r\nfour\r\n");
+}
+
+TEST_F(WindowsFiles, AnAppendWaitsForAnotherWritersLockAndGivesUpInTime) {
+  const fs::path journal = Write("journal.txt", "head\r\n");
+  HANDLE other = CreateFileW(journal.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  OVERLAPPED from_start{};
+  ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start));
+  EXPECT_FALSE(files_.AppendRecord(Utf8Path(journal), "head\r\n", "lost\r\n"));
+  UnlockFileEx(other, 0, MAXDWORD, MAXDWORD, &from_start);
+  CloseHandle(other);
+  EXPECT_TRUE(files_.AppendRecord(Utf8Path(journal), "head\r\n", "kept\r\n"));
+  EXPECT_EQ(Read("journal.txt"), "head\r\nkept\r\n");
+}
+
+TEST_F(WindowsFiles, NoRecordGoesWhereAFolderStands) {
+  fs::create_directories(folder_ / "journal.txt");
+  EXPECT_FALSE(files_.AppendRecord(Utf8Path(folder_ / "journal.txt"), "head\r\n", "one\r\n"));
 }
 
 }  // namespace
