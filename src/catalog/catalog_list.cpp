@@ -1,5 +1,7 @@
 #include "catalog/catalog_list.h"
 
+#include <algorithm>
+
 #include "base/cp866.h"
 #include "testfile/word_layout.h"
 
@@ -34,8 +36,49 @@ std::vector<std::string> LayOutEntry(int number, const std::string& comment) {
   return cells;
 }
 
-void DrawCatalogList(Console& console, const std::vector<std::string>& comments, int highlighted) {
-  for (size_t i = 0; i < comments.size(); ++i) {
+int EntryRows(int number, const std::string& comment) {
+  return LaidOutRows(LayOutEntry(number, comment), kListLineLength);
+}
+
+bool ListFits(const std::vector<std::string>& comments) {
+  int rows = 0;
+  for (size_t i = 0; i < comments.size(); ++i) rows += EntryRows(static_cast<int>(i) + 1, comments[i]);
+  return rows < kListRows;
+}
+
+int FirstShownEntry(const std::vector<std::string>& comments, int first, int highlighted) {
+  const int count = static_cast<int>(comments.size());
+  if (count == 0 || ListFits(comments)) return 1;
+  highlighted = std::clamp(highlighted, 1, count);
+  first = std::clamp(first, 1, highlighted);
+  int rows = 0;
+  for (int i = first; i <= highlighted; ++i) rows += EntryRows(i, comments[static_cast<size_t>(i - 1)]);
+  // The highlight went below the area: the entries above it leave at the top until it is whole inside.
+  while (rows > kListRows && first < highlighted) {
+    rows -= EntryRows(first, comments[static_cast<size_t>(first - 1)]);
+    ++first;
+  }
+  return first;
+}
+
+void DrawCatalogList(Console& console, const std::vector<std::string>& comments, int highlighted, int first) {
+  const bool fits = ListFits(comments);
+  size_t begin = 0;
+  size_t end = comments.size();
+  if (!fits) {
+    // The entries that are whole in the area, from `first` on; the area is cleared of the ones shown before.
+    begin = static_cast<size_t>(std::clamp(first, 1, static_cast<int>(comments.size())) - 1);
+    int rows = EntryRows(static_cast<int>(begin) + 1, comments[begin]);
+    end = begin + 1;
+    while (end < comments.size()) {
+      rows += EntryRows(static_cast<int>(end) + 1, comments[end]);
+      if (rows > kListRows) break;
+      ++end;
+    }
+    console.SetBackColor(kListBack);
+    console.ClearWindow();
+  }
+  for (size_t i = begin; i < end; ++i) {
     const int number = static_cast<int>(i) + 1;
     const std::vector<std::string> cells = LayOutEntry(number, comments[i]);
     LineBreaker breaker(kListLineLength);
@@ -45,7 +88,8 @@ void DrawCatalogList(Console& console, const std::vector<std::string>& comments,
       console.SetBackColor(number == highlighted ? kHighlightBack : kListBack);
       console.WriteText(cells[p]);
     }
-    StartListLine(console);
+    // The last entry of a window stays on its lines: a line end there could scroll the area.
+    if (fits || i + 1 < end) StartListLine(console);
   }
 }
 

@@ -142,7 +142,9 @@ void SelectTest(TesterState& state) {
   const int origin_x = console.CursorColumn();
   const int origin_y = console.CursorRow();
   state.SelectedTest = 1;
-  DrawCatalogList(console, comments, state.SelectedTest);
+  // The entry at the top of the list area; it moves only when the highlight would leave the area.
+  int first_shown = 1;
+  DrawCatalogList(console, comments, state.SelectedTest, first_shown);
   state.RedrawFlag = 0;
 
   state.LastKey = console.WaitKey();
@@ -190,7 +192,8 @@ void SelectTest(TesterState& state) {
     }
     if (state.RedrawFlag == 1) {
       console.MoveCursor(origin_x, origin_y);
-      DrawCatalogList(console, comments, state.SelectedTest);
+      first_shown = FirstShownEntry(comments, first_shown, state.SelectedTest);
+      DrawCatalogList(console, comments, state.SelectedTest, first_shown);
     }
     state.RedrawFlag = 0;
     state.LastKey = console.WaitKey();

@@ -46,11 +46,20 @@ int DirectColor(int pc) {
   return rgb < 256 ? rgb | 0x000100 : rgb;
 }
 
+// The entry setupterm loaded, freed when the codes have been copied out of it: every code is kept as a string, so
+// the entry is not needed afterwards, and a second load (a test, a new TERM) does not leak the first.
+struct LoadedEntry {
+  ~LoadedEntry() {
+    if (cur_term != nullptr) del_curterm(cur_term);
+  }
+};
+
 }  // namespace
 
 TerminalCodes TerminalCodesFromTerminfo(int fd) {
   int error = 0;
   if (std::getenv("TERM") == nullptr || setupterm(nullptr, fd, &error) != OK) return TerminalCodes::Ansi();
+  const LoadedEntry entry;
 
   const char* cup = StringCapability("cup");
   const char* setaf = StringCapability("setaf");

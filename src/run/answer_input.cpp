@@ -69,8 +69,12 @@ KeyLoopEnd RunKeyLoop(RunState& run) {
   state.LastKey = console.WaitKey();
   for (;;) {
     if (state.LastKey == kKeyEnter) return KeyLoopEnd::kAnswered;
-    // The key that finds the time up is not acted on; the scan code of an extended key stays unread.
-    if (TimeIsUp(run)) return KeyLoopEnd::kTimeUp;
+    // The key that finds the time up is not acted on. The scan code of an extended key is read and dropped here:
+    // left unread, it would close the time-up notice before the pupil has seen it.
+    if (TimeIsUp(run)) {
+      if (state.LastKey == 0) state.LastKey = console.WaitKey();
+      return KeyLoopEnd::kTimeUp;
+    }
     if (state.LastKey == 0) {
       state.LastKey = console.WaitKey();
       switch (state.LastKey) {

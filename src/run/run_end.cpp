@@ -32,7 +32,7 @@ void ShowTimeUpNotice(Console& console) {
   console.ToneOn(225);
   console.PauseMs(250);
   console.ToneOff();
-  // A scan code the question left unread is taken here, as the key that closes the notice.
+  // The key that found the time up has been read whole: the notice stays until a key of its own.
   console.WaitAnyKey();
 }
 

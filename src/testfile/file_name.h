@@ -10,7 +10,8 @@ namespace kit {
 /// codes shown as '?'.
 std::string FileNameForScreen(std::string_view name);
 
-/// The name as UTF-8 for a message on standard error; no byte of it can act as a terminal control code.
+/// The name as UTF-8 for a message on standard error: its real characters, but control codes (C0, DEL, C1) and
+/// bytes that are no part of UTF-8 as \xNN, so no byte of it can act as a terminal control code.
 std::string FileNameForMessage(std::string_view name);
 
 }  // namespace kit

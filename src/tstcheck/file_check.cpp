@@ -34,6 +34,18 @@ std::string Number(int64_t value) { return std::to_string(value); }
 
 std::string LineRef(int line) { return "строка " + Number(line); }
 
+// "как UTF-8" and the like: how the bytes of a file of `encoding` are read, for messages.
+std::string EncodingPhrase(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kUtf8: return "как UTF-8";
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be: return "как UTF-16";
+    case TextEncoding::kWindows1251: return "в кодировке Windows-1251";
+    case TextEncoding::kCp866: break;
+  }
+  return "в кодировке 866";
+}
+
 // "«!» (вариант)" and the like: a marker with what it is, for messages.
 std::string MarkerName(char marker) {
   switch (marker) {
@@ -84,17 +96,15 @@ std::string ScoreRanges(const std::vector<int>& scores) {
 
 class Checker {
  public:
-  explicit Checker(std::string_view bytes) : bytes_(bytes) {}
+  explicit Checker(TestFileReader& reader) : reader_(reader) {}
 
   TestCheck Run() {
     ReadLines();
-    TestFileReader scan_reader;
-    scan_reader.OpenText(std::string(bytes_));
-    ScanIndex(scan_reader, index_);
     const size_t slots = lines_.size() + 2;
     block_of_line_.assign(slots, 0);
     question_of_line_.assign(slots, 0);
     consumed_.assign(slots, 0);
+    end_above_.assign(slots, 0);
     reported_marker_.assign(slots, false);
     FindBlocks();
     WalkQuestions();
@@ -117,21 +127,23 @@ class Checker {
   int LineCount() const { return static_cast<int>(lines_.size()); }
   const FileLine& At(int line) const { return lines_[static_cast<size_t>(line - 1)]; }
 
+  // Reads the lines tester reads, once, and scans them for the index as they come.
   void ReadLines() {
-    const LineSurvey survey = SurveyLines(bytes_);
-    result_.summary.encoding = survey.encoding;
-    result_.summary.byte_order_mark = survey.byte_order_mark;
-    result_.summary.ends = survey.ends;
-    TestFileReader reader;
-    reader.OpenText(std::string(bytes_));
-    while (!reader.AtEnd() && LineCount() < kMaxReadLines) {
+    IndexScanner scanner(index_);
+    while (!reader_.AtEnd() && LineCount() < kMaxReadLines) {
       FileLine line;
-      line.text = reader.ReadLine();
+      line.text = reader_.ReadLine();
+      if (reader_.ReadFailed()) break;
+      line.shape = reader_.LastShape();
       line.kind = KindOfLine(line.text);
-      if (lines_.size() < survey.lines.size()) line.shape = survey.lines[lines_.size()];
+      result_.summary.ends.Count(line.shape.end);
+      scanner.TakeLine(line.text);
       lines_.push_back(std::move(line));
     }
-    if (!reader.AtEnd()) {
+    scanner.Finish();
+    result_.summary.encoding = reader_.Encoding();
+    result_.summary.byte_order_mark = reader_.HasByteOrderMark();
+    if (!reader_.AtEnd()) {
       Warning(kMaxReadLines, "в файле больше " + Number(kMaxReadLines) + " строк: дальше этой строки tester не читает");
     }
     for (int n = 1; n <= LineCount(); ++n) {
@@ -177,8 +189,7 @@ class Checker {
     }
   }
 
-  // Reads every question's lines as the question pass does: one pass a line, "#", then "!", then "?", then "@"
-  // tested on what the test before left of it.
+  // Reads every question's lines with the question pass of the run, and tells what became of each line.
   void WalkQuestions() {
     const int count = std::min<int>(index_.QuestionCount, kMaxQuestions);
     bool typed = false;  // the kind carries over to a question without entries, as in the run
@@ -189,44 +200,24 @@ class Checker {
       int last = index_.QuestionLines[static_cast<size_t>(q) + 1] - 1;
       if (q == count && static_cast<int>(question_lines_.size()) <= kMaxQuestions &&
           !HasLineAfter(LineKind::kEnd, question.line)) {
-        Error(question.line,
-              "после последнего вопроса нет строки конца «-»: без неё tester не найдёт, где кончается "
-              "вопрос");
+        Warning(question.line,
+                "после последнего вопроса нет строки конца «-»: tester прочтёт этот вопрос до конца файла; "
+                "допишите «-» после его вариантов");
         last = LineCount();
       }
-      bool entry_kept = true;
-      bool overflow_reported = false;
+      QuestionReader reader;
+      int end_line = 0;  // an End line of the range below the question line
       for (int n = next_line; n <= last; ++n) {
         question_of_line_[static_cast<size_t>(n)] = q;
-        std::string text = At(n).text;
-        if (!text.empty() && text.front() == '#') {
-          text.erase(0, 1);
-          question.text = text;
-        }
-        for (const char marker : {'!', '?'}) {
-          if (text.empty() || text.front() != marker) continue;
-          text.erase(0, 1);
-          entry_kept = static_cast<int>(question.entries.size()) < kMaxOptions;
-          if (!entry_kept) {
-            if (!overflow_reported && !InBlock(n)) {
-              Error(n, "в вопросе больше " + Number(kMaxOptions) + " вариантов: этот и следующие tester не читает");
-            }
-            overflow_reported = true;
-            continue;
-          }
-          CheckedEntry entry;
-          entry.kind = marker == '!' ? LineKind::kOption : LineKind::kAnswer;
-          entry.line = n;
-          entry.text = text;
-          question.entries.push_back(std::move(entry));
-          consumed_[static_cast<size_t>(n)] = question.line;
-        }
-        if (!text.empty() && text.front() == '@' && entry_kept) {
-          text.erase(0, 1);
-          TakePoints(question, n, text);
-        }
+        if (end_line != 0) end_above_[static_cast<size_t>(n)] = end_line;
+        if (At(n).kind == LineKind::kEnd && n > question.line && end_line == 0) end_line = n;
+        reader.TakeLine(n, At(n).text);
       }
       next_line = last + 1;
+      const QuestionRead& read = reader.Question();
+      question.text = read.text;
+      question.entries = read.entries;
+      TellWhatTheLinesGave(question, read);
       if (!question.entries.empty()) typed = question.entries.back().kind == LineKind::kAnswer;
       question.typed = typed;
       CheckQuestion(question);
@@ -235,29 +226,40 @@ class Checker {
     questions_end_ = next_line - 1;
   }
 
-  void TakePoints(CheckedQuestion& question, int n, std::string_view rest) {
-    consumed_[static_cast<size_t>(n)] = question.line;
-    if (question.entries.empty()) {
+  // The findings about entries past the table, Points lines without an entry, a second Points line, and the
+  // numbers of the Points lines.
+  void TellWhatTheLinesGave(const CheckedQuestion& question, const QuestionRead& read) {
+    if (read.first_dropped_line != 0 && !InBlock(read.first_dropped_line)) {
+      Error(read.first_dropped_line,
+            "в вопросе больше " + Number(kMaxOptions) + " вариантов: этот и следующие tester не читает");
+    }
+    for (const int n : read.stray_points_lines) {
+      consumed_[static_cast<size_t>(n)] = question.line;
       if (!InBlock(n)) {
         Error(n, "строка баллов «@» не относится ни к одному варианту: выше неё в этом вопросе нет строки «!» или «?»");
       }
-      return;
     }
-    CheckedEntry& entry = question.entries.back();
-    if (entry.points_line != 0 && !InBlock(n)) {
-      Warning(n, "вторая строка баллов для варианта в строке " + Number(entry.line) + ": действует эта, а " +
-                     LineRef(entry.points_line) + " не считается");
-    }
-    entry.points = ParseTestNumber16(rest);
-    entry.points_line = n;
-    if (InBlock(n)) return;
-    if (const auto problem = NumberProblem(rest)) {
-      Error(n, "баллы читаются как 0: " + *problem);
-    } else {
-      const int32_t value = ParseTestNumber(rest);
-      if (value != entry.points) {
-        Warning(n, "баллы " + Number(value) + " не помещаются в 16 бит (от -32768 до 32767): tester прочтёт " +
-                       Number(entry.points));
+    for (const CheckedEntry& entry : read.entries) {
+      consumed_[static_cast<size_t>(entry.line)] = question.line;
+      for (size_t i = 0; i < entry.points_lines.size(); ++i) {
+        const PointsLine& points = entry.points_lines[i];
+        const int n = points.line;
+        consumed_[static_cast<size_t>(n)] = question.line;
+        if (InBlock(n)) continue;
+        if (i > 0) {
+          Warning(n, "вторая строка баллов для варианта в строке " + Number(entry.line) + ": действует эта, а " +
+                         LineRef(entry.points_lines[i - 1].line) + " не считается");
+        }
+        if (const auto problem = NumberProblem(points.rest)) {
+          Error(n, "баллы читаются как 0: " + *problem);
+        } else {
+          const int32_t value = ParseTestNumber(points.rest);
+          const int16_t kept = ParseTestNumber16(points.rest);
+          if (value != kept) {
+            Warning(n, "баллы " + Number(value) + " не помещаются в 16 бит (от -32768 до 32767): tester прочтёт " +
+                           Number(kept));
+          }
+        }
       }
     }
   }
@@ -295,6 +297,10 @@ class Checker {
           Warning(entry.line, "пустой принятый ответ: он засчитывается, когда ученик нажимает Enter, ничего не введя");
         } else if (const auto reason = UntypableAnswer(entry.text)) {
           Error(entry.line, "этот ответ ученик не сможет ввести: " + *reason);
+        } else if (const auto mix = MixedScripts(entry.text)) {
+          Warning(entry.line, "в ответе смешаны латинские и русские буквы (" + *mix +
+                                  "): ученик, который наберёт слово одними русскими или одними латинскими буквами, "
+                                  "баллов не получит");
         }
       } else {
         if (entry.text.empty()) Warning(entry.line, "у варианта нет текста: в списке будет только его номер");
@@ -302,12 +308,12 @@ class Checker {
       }
       // In a typed question only the first accepted answer's points count.
       const bool points_count = !question.typed || i == 0;
-      if (entry.points_line == 0 && points_count) {
+      if (entry.points_lines.empty() && points_count) {
         Error(entry.line, is_answer ? "под ответом нет строки баллов «@»: вопрос даст 0 баллов"
                                     : "под вариантом нет строки баллов «@»: он даст 0 баллов");
       }
-      if (question.typed && i > 0 && entry.points_line != 0 && entry.points != question.entries[0].points) {
-        Warning(entry.points_line, "баллы этого ответа не считаются: любой принятый ответ даёт баллы первого (" +
+      if (question.typed && i > 0 && !entry.points_lines.empty() && entry.points != question.entries[0].points) {
+        Warning(entry.points_lines.back().line, "баллы этого ответа не считаются: любой принятый ответ даёт баллы первого (" +
                                        Number(question.entries[0].points) + ", " + LineRef(question.entries[0].line) +
                                        ")");
       }
@@ -363,14 +369,14 @@ class Checker {
                      Number(kMaxLineLength));
       }
       if (line.shape.unmapped >= 0) {
-        std::string shown;
-        AppendUtf8(shown, static_cast<char32_t>(line.shape.unmapped));
-        Warning(n,
-                line.shape.unmapped == 0xFFFD
-                    ? std::string("в строке есть байты, которые не читаются как UTF-8: tester покажет вместо них «?»")
-                    : "знака «" + shown + "» нет в кодировке 866: tester покажет вместо него «?»");
+        Warning(n, line.shape.unmapped == 0xFFFD
+                       ? "в строке есть байты, которые не читаются " + EncodingPhrase(result_.summary.encoding) +
+                             ": tester покажет вместо них «?»"
+                       : "знака «" + ShownCharacter(static_cast<char32_t>(line.shape.unmapped)) +
+                             "» нет в кодировке 866: tester покажет вместо него «?»");
       }
       if (InBlock(n)) {
+        if (line.kind == LineKind::kText) CheckMarkerNotFirst(n, true);
         CheckBlockLine(n);
         CheckWords(n, line.text, 1);
         continue;
@@ -390,13 +396,10 @@ class Checker {
         case LineKind::kCommentHead: CheckHeadNumber(n, rest); break;
         case LineKind::kOption:
         case LineKind::kAnswer:
-        case LineKind::kPoints:
-          if (consumed_[static_cast<size_t>(n)] == 0 && OutsideQuestions(n)) {
-            Warning(n, "строка " + MarkerName(line.text.front()) + " стоит вне вопросов: tester её не читает");
-          }
-          break;
+        case LineKind::kPoints: CheckEntryPlace(n); break;
         case LineKind::kText:
           if (line.text.find_first_not_of(' ') == std::string::npos) break;
+          if (CheckMarkerNotFirst(n, false) || CheckCyrillicTimeLine(n)) break;
           if (OutsideQuestions(n)) {
             Warning(n, "строка стоит после последней строки «-» и вне комментария: tester её не читает");
           } else if (index_.QuestionCount > 0 && question_of_line_[static_cast<size_t>(n)] != 0) {
@@ -424,6 +427,87 @@ class Checker {
     }
   }
 
+  // An option, answer or points line that stands outside any question: after the last End line, or after the End
+  // line of a question and before the next question line.
+  void CheckEntryPlace(int n) {
+    const FileLine& line = At(n);
+    const std::string start = "строка " + MarkerName(line.text.front());
+    const int owner = consumed_[static_cast<size_t>(n)];
+    if (owner == 0 && OutsideQuestions(n)) {
+      Error(n, start + " стоит после последней строки конца «-», вне вопросов: tester её не читает, и " +
+                   (line.kind == LineKind::kPoints ? "эти баллы не достанутся ни одному варианту"
+                                                   : "ни в одном вопросе её не будет"));
+      return;
+    }
+    const int end_line = end_above_[static_cast<size_t>(n)];
+    if (owner == 0 || end_line == 0) return;
+    std::string effect;
+    switch (line.kind) {
+      case LineKind::kOption: effect = "tester всё равно добавит её вариантом к вопросу в строке " + Number(owner); break;
+      case LineKind::kAnswer:
+        effect = "tester всё равно добавит её принятым ответом к вопросу в строке " + Number(owner);
+        break;
+      default: effect = "tester всё равно прочтёт её как баллы вопроса в строке " + Number(owner); break;
+    }
+    Error(n, start + " стоит после строки конца «-» (" + LineRef(end_line) + "), вне вопроса: " + effect);
+  }
+
+  // "т10" with a Cyrillic letter: meant as a time line, which tester does not see. True when that is the line.
+  bool CheckCyrillicTimeLine(int n) {
+    const std::string& text = At(n).text;
+    constexpr char kCyrillicSmallTe = '\xE2';
+    constexpr char kCyrillicCapitalTe = '\x92';
+    if (text.empty() || (text.front() != kCyrillicSmallTe && text.front() != kCyrillicCapitalTe)) return false;
+    if (ReadTestNumber(LineRest(text)).reading != NumberReading::kAsWritten) return false;
+    Error(n, "строка начинается с русской буквы «" + Excerpt(text.substr(0, 1)) +
+                 "»: tester её не видит и время теста не ограничит; строка времени начинается с латинской буквы «t»");
+    return true;
+  }
+
+  // A line whose marker follows blanks: tester does not see the marker. True when that is what the line is.
+  // Inside a commentary block (`in_block`) only a head or an End line is told: other lines are its text.
+  bool CheckMarkerNotFirst(int n, bool in_block) {
+    const std::string& text = At(n).text;
+    const size_t first = text.find_first_not_of(' ');
+    if (first == 0 || first == std::string::npos) return false;
+    const char marker = text[first];
+    const std::string_view rest = std::string_view(text).substr(first + 1);
+    std::string effect;
+    if (in_block && marker != '^' && marker != '-') return false;
+    if (in_block) {
+      effect = marker == '^' ? "блока комментария здесь не будет: эта строка и текст под ней покажутся в комментарии "
+                               "блока выше"
+                             : "конца комментария здесь не будет: строка покажется в комментарии как текст";
+    }
+    switch (in_block ? '\0' : marker) {
+      case '\0': break;
+      case '#': {
+        const int q = question_of_line_[static_cast<size_t>(n)];
+        effect = "вопроса здесь не будет";
+        if (q >= 1 && !OutsideQuestions(n)) {
+          effect += ", а варианты под этой строкой достанутся вопросу в строке " +
+                    Number(result_.questions[static_cast<size_t>(q - 1)].line);
+        }
+        break;
+      }
+      case '!': effect = "варианта не будет в списке, а баллы под ним достанутся варианту выше"; break;
+      case '?': effect = "этот ответ не будет принят, а баллы под ним достанутся ответу выше"; break;
+      case '@': effect = "эти баллы не достанутся варианту выше"; break;
+      case '-': effect = "конца вопроса или комментария здесь не будет"; break;
+      case '^': effect = "блока комментария здесь не будет, и его текст достанется блоку выше или пропадёт"; break;
+      case '~': effect = "описания не будет в списке тестов"; break;
+      case 't':
+        if (ReadTestNumber(rest).reading != NumberReading::kAsWritten) return false;
+        effect = "ограничения времени эта строка не задаст";
+        break;
+      default: return false;
+    }
+    const std::string what = marker == 't' ? "перед латинской буквой «t» (время)" : "перед знаком " + MarkerName(marker);
+    Error(n, "строка начинается с пробела " + what + ": tester видит знак разметки только в начале строки, и " +
+                 effect);
+    return true;
+  }
+
   // After the last question's range, where no reader looks at options, points or text (a test with more than
   // 199 questions has its own finding and gets none of these).
   bool OutsideQuestions(int line) const {
@@ -437,10 +521,21 @@ class Checker {
                      "): действует последняя в файле");
     }
     if (const auto problem = NumberProblem(rest)) {
-      Error(n,
-            "строка начинается с латинской буквы «t», и tester читает её как время теста; число читается как 0, "
-            "то есть без ограничения: " +
-                *problem);
+      switch (ReadTestNumber(rest).reading) {
+        case NumberReading::kBlankAfter:
+          Error(n, "после числа стоит пробел, и из-за него время читается как 0, то есть без ограничения");
+          break;
+        case NumberReading::kCharAfter:
+        case NumberReading::kOutOfRange:
+          Error(n, "время читается как 0, то есть без ограничения: " + *problem);
+          break;
+        default:
+          Error(n,
+                "строка начинается с латинской буквы «t», и tester читает её как время теста; число читается как 0, "
+                "то есть без ограничения: " +
+                    *problem);
+          break;
+      }
       return;
     }
     const int64_t minutes = ParseTestNumber(rest);
@@ -572,7 +667,7 @@ class Checker {
     }
   }
 
-  std::string_view bytes_;
+  TestFileReader& reader_;
   std::vector<FileLine> lines_;
   TestIndex index_;
   TestCheck result_;
@@ -580,6 +675,7 @@ class Checker {
   std::vector<int> block_of_line_;             // by line: the block whose text it is, 0 for none
   std::vector<int> question_of_line_;          // by line: the question whose range holds it, 0 for none
   std::vector<int> consumed_;                  // by line: the Question line of the question it added to, 0 for none
+  std::vector<int> end_above_;                 // by line: an End line above it in its question's range, 0 for none
   std::vector<bool> reported_marker_;          // by line: a text starting with a marker has been reported
   std::vector<std::vector<int16_t>> choices_;  // by question: the points it can give
   int questions_end_ = 0;                      // the last line of the last question's range
@@ -587,6 +683,12 @@ class Checker {
 
 }  // namespace
 
-TestCheck CheckTestText(std::string_view bytes) { return Checker(bytes).Run(); }
+TestCheck CheckTestText(std::string_view bytes) {
+  TestFileReader reader;
+  reader.OpenText(std::string(bytes));
+  return Checker(reader).Run();
+}
+
+TestCheck CheckTestFile(TestFileReader& reader) { return Checker(reader).Run(); }
 
 }  // namespace kit

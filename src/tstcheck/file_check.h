@@ -7,23 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "testfile/index_scan.h"
 #include "testfile/line_kind.h"
+#include "testfile/question_reader.h"
 #include "testfile/line_survey.h"
 #include "tstcheck/finding.h"
 
 namespace kit {
 
 /// Most lines tester reads of a file (line numbers are signed 16-bit).
-inline constexpr int kMaxReadLines = 32767;
+inline constexpr int kMaxReadLines = kMaxLineNumber;
 
 /// One option or accepted answer of a question, as the question pass reads it.
-struct CheckedEntry {
-  LineKind kind = LineKind::kOption;  ///< kOption ("!") or kAnswer ("?")
-  int line = 0;                       ///< its line
-  std::string text;                   ///< its text without the marker, code page 866
-  int16_t points = 0;                 ///< its points (0 without a Points line)
-  int points_line = 0;                ///< the Points line that set them; 0 for none
-};
+using CheckedEntry = QuestionEntry;
 
 /// One question as the question pass reads it.
 struct CheckedQuestion {
@@ -47,7 +43,7 @@ struct CheckedBlock {
 /// What the checker tells about a whole file.
 struct TestSummary {
   TextEncoding encoding = TextEncoding::kCp866;  ///< the encoding detected
-  bool byte_order_mark = false;                  ///< a UTF-8 file that starts with the byte order mark
+  bool byte_order_mark = false;                  ///< the file starts with a byte order mark
   LineEndCounts ends;                            ///< how its lines end
   std::optional<std::string> description;        ///< the first "~" line without its marker, code page 866
   int description_line = 0;                      ///< its line; 0 without one
@@ -67,5 +63,10 @@ struct TestCheck {
 
 /// Checks the test file `bytes` (its whole content). Reads it with tester's line reader and index scan.
 TestCheck CheckTestText(std::string_view bytes);
+
+/// Checks the file `reader` has just opened, read once from the start in blocks: memory stays bounded by the
+/// lines tester reads (at most kMaxReadLines of kMaxLineLength characters), whatever the size of the file.
+/// When the read fails part-way (reader.ReadFailed()), the result describes only the lines before the failure.
+TestCheck CheckTestFile(TestFileReader& reader);
 
 }  // namespace kit

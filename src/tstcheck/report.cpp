@@ -79,7 +79,7 @@ std::string FormatSummary(std::string_view shown_name, const TestCheck& check) {
   const TestSummary& s = check.summary;
   std::string out = std::string(shown_name) + ": итог проверки\n";
   out += "  кодировка: " + EncodingName(s) + "; концы строк: " + LineEndsName(s.ends) + "\n";
-  out += "  описание: " + (s.description ? "«" + Cp866ToUtf8(*s.description) + "»" : std::string("нет")) + "\n";
+  out += "  описание: " + (s.description ? "«" + ShownCp866(*s.description) + "»" : std::string("нет")) + "\n";
   int typed = 0;
   for (const CheckedQuestion& q : check.questions) typed += q.typed ? 1 : 0;
   out += "  вопросов: " + std::to_string(s.question_count);

@@ -5,6 +5,7 @@
 #include "testfile/test_file_reader.h"
 #include "testfile/test_number.h"
 #include "testfile/word_layout.h"
+#include "base/shown_text.h"
 
 namespace kit {
 namespace {
@@ -13,6 +14,11 @@ constexpr uint8_t kCapitalYo = 0xF0;  // Ё in code page 866
 constexpr uint8_t kSmallYo = 0xF1;    // ё
 
 std::string Quoted(std::string_view cp866) { return "«" + Excerpt(cp866) + "»"; }
+
+std::string Hex(uint8_t byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
+}
 
 }  // namespace
 
@@ -84,9 +90,47 @@ std::string LinesWord(int64_t count) {
   return "строк";
 }
 
+std::optional<std::string> MixedScripts(std::string_view answer) {
+  size_t latin = 0;
+  size_t cyrillic = 0;
+  char first_latin = 0;
+  char first_cyrillic = 0;
+  for (const char c : answer) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      if (latin++ == 0) first_latin = c;
+    } else if ((byte >= 0x80 && byte <= 0xAF) || (byte >= 0xE0 && byte <= 0xF1)) {
+      if (cyrillic++ == 0) first_cyrillic = c;
+    }
+  }
+  if (latin == 0 || cyrillic == 0) return std::nullopt;
+  if (latin <= cyrillic) return "латинская " + Quoted(std::string_view(&first_latin, 1));
+  return "русская " + Quoted(std::string_view(&first_cyrillic, 1));
+}
+
+std::string ShownCp866(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2);
+  for (const char c : cp866) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += Hex(byte);
+    } else {
+      AppendUtf8(out, Cp866Glyph(byte));
+    }
+  }
+  return out;
+}
+
 std::string Excerpt(std::string_view cp866, size_t limit) {
-  if (cp866.size() <= limit) return Cp866ToUtf8(cp866);
-  return Cp866ToUtf8(cp866.substr(0, limit)) + "…";
+  if (cp866.size() <= limit) return ShownCp866(cp866);
+  return ShownCp866(cp866.substr(0, limit)) + "…";
+}
+
+std::string ShownCharacter(char32_t ch) {
+  std::string utf8;
+  AppendUtf8(utf8, ch);
+  return ShownText(utf8);
 }
 
 }  // namespace kit

@@ -23,11 +23,21 @@ bool DropsWords(std::string_view text, int first_slot);
 /// Why the answer field cannot type the accepted answer `answer` (code page 866), in Russian; empty when it can.
 std::optional<std::string> UntypableAnswer(std::string_view answer);
 
+/// Which letter of the accepted answer `answer` (code page 866) stands in the other script, when the word mixes
+/// Latin and Cyrillic letters ("латинская «M»" in "Mосква"); empty when it keeps to one.
+std::optional<std::string> MixedScripts(std::string_view answer);
+
 /// "строка", "строки" or "строк", the word for lines after the number `count`.
 std::string LinesWord(int64_t count);
 
-/// `cp866` as UTF-8 for a message, at most `limit` characters (longer texts end in "…"). Every byte shows as
-/// its glyph, so no byte of a file can act as a terminal control code.
+/// `cp866` as UTF-8 for a message: each byte as its glyph, except the control codes (0..31 and DEL), which show
+/// as \xNN, so that no byte of a file can act as a terminal control code.
+std::string ShownCp866(std::string_view cp866);
+
+/// ShownCp866 of `cp866`, at most `limit` characters of it (longer texts end in "…").
 std::string Excerpt(std::string_view cp866, size_t limit = 40);
+
+/// A character of a file (Unicode) as UTF-8 for a message; the C0 and C1 controls and DEL show as \xNN.
+std::string ShownCharacter(char32_t ch);
 
 }  // namespace kit

@@ -6,14 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "base/command_line.h"
 #include "base/shown_text.h"
 #include "testfile/test_file_list.h"
+#include "testfile/test_file_reader.h"
 #include "tstcheck/catalog_checks.h"
 #include "tstcheck/file_check.h"
 #include "tstcheck/report.h"
@@ -28,7 +28,8 @@ std::string RussianHelp(const std::string& guide) {
          "текущей папки — те же, что покажет tester (имя оканчивается на .tst, не начинается\n"
          "с точки; первые 50 по имени).\n"
          "\n"
-         "Файл читается так же, как его читает tester: кодировка CP866, UTF-8 или Windows-1251,\n"
+         "Файл читается так же, как его читает tester: кодировка CP866, UTF-8, Windows-1251 или\n"
+    "UTF-16 с меткой BOM,\n"
          "концы строк CR LF, CR или LF. На каждую найденную неполадку выводится строка\n"
          "  файл:строка: ошибка: ...           тест будет работать не так, как задумано;\n"
          "  файл:строка: предупреждение: ...   тест работает, но, возможно, не так, как задумано.\n"
@@ -96,39 +97,28 @@ std::string ErrorText(int error) {
   }
 }
 
-// The whole content of the file at `path`, or why it cannot be had.
-std::optional<std::string> ReadWholeFile(FileSystem& files, const std::string& path, std::string& why) {
+// Opens the file at `path` into `reader`, or tells why it cannot be had.
+bool OpenForCheck(FileSystem& files, const std::string& path, TestFileReader& reader, std::string& why) {
   struct stat info {};
   errno = 0;
   if (stat(path.c_str(), &info) != 0) {
     why = ErrorText(errno);
-    return std::nullopt;
+    return false;
   }
   if (S_ISDIR(info.st_mode)) {
     why = "это папка, а не файл";
-    return std::nullopt;
+    return false;
   }
   if (!S_ISREG(info.st_mode)) {
     why = "это не обычный файл";
-    return std::nullopt;
+    return false;
   }
-  const std::unique_ptr<InputFile> file = files.OpenForReading(path);
-  if (!file) {
+  errno = 0;
+  if (!reader.Open(files, path)) {
     why = errno != 0 ? ErrorText(errno) : "не удаётся открыть";
-    return std::nullopt;
+    return false;
   }
-  std::string bytes;
-  char block[64 * 1024];
-  for (;;) {
-    const long got = file->Read(block, sizeof block);
-    if (got == 0) break;
-    if (got < 0) {
-      why = "ошибка чтения";
-      return std::nullopt;
-    }
-    bytes.append(block, static_cast<size_t>(got));
-  }
-  return bytes;
+  return true;
 }
 
 // The tests of each folder as tester lists them, read once per folder.
@@ -197,14 +187,28 @@ int RunTstcheck(const std::vector<std::string>& args, FileSystem& files, std::os
     const std::string shown = ShownText(path);
     if (i > 0) out << "\n";
     std::string why;
-    const std::optional<std::string> bytes = ReadWholeFile(files, path, why);
-    if (!bytes) {
+    TestFileReader reader;
+    std::optional<TestCheck> checked;
+    if (OpenForCheck(files, path, reader, why)) {
+      try {
+        checked = CheckTestFile(reader);
+        if (reader.ReadFailed()) {
+          checked.reset();
+          why = "ошибка чтения";
+        }
+      } catch (const std::bad_alloc&) {
+        // The check keeps at most the lines tester reads; should even that not fit, the file is told as unread.
+        checked.reset();
+        why = "не хватает памяти для проверки";
+      }
+    }
+    if (!checked) {
       out << shown << ": " << kErrorWord << ": не удаётся прочитать файл: " << why << "\n";
       unreadable = true;
       ++files_unread;
       continue;
     }
-    TestCheck check = CheckTestText(*bytes);
+    TestCheck& check = *checked;
     AddListFindings(path, check, folders);
     for (const Finding& finding : check.findings) out << FormatFinding(shown, finding);
     out << FormatSummary(shown, check);

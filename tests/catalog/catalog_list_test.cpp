@@ -30,11 +30,11 @@ TEST(CatalogListTest, CountLineForms) {
 
 // The list drawn as the catalog draws it: inside the list frame, from its (1, 1).
 struct ListScreen {
-  explicit ListScreen(const std::vector<std::string>& utf8_comments, int highlighted = 1) {
+  explicit ListScreen(const std::vector<std::string>& utf8_comments, int highlighted = 1, int first = 1) {
     DrawFrame(machine.console, 1, 2, 80, 24, 15, 1, kFlatFrame, "");
     std::vector<std::string> comments;
     for (const auto& comment : utf8_comments) comments.push_back(Cp(comment));
-    DrawCatalogList(machine.console, comments, highlighted);
+    DrawCatalogList(machine.console, comments, highlighted, first);
   }
   // The list area's row `row` (1..21) as UTF-8, columns 1..78 of the list.
   std::string Row(int row) const { return RowText(machine.video, row + 2, 2, 79); }
@@ -109,14 +109,20 @@ TEST(CatalogListTest, HighlightColoursOnlyTheEntrysCharacters) {
   EXPECT_EQ(video.Attr(0, 12, 4), 0x1F);
 }
 
-TEST(CatalogListTest, AScrollingListKeepsTheHighlightOnTheEntrysCharacters) {
-  // 26 lines in a 21-line area: the lines that scroll in while the highlighted entry is written, in the middle of
-  // it and after it, come in blue like the rest of the list.
+TEST(CatalogListTest, ALongListShowsWholeEntriesWithoutScrollingTheArea) {
+  // 26 lines for a 21-line area. With entry 24 (two lines) highlighted, entries 5..24 fill the area exactly:
+  // the area does not scroll, and only the highlighted entry's characters are green.
   std::vector<std::string> comments(25, "тест");
   std::string long_comment;
   for (int i = 0; i < 15; ++i) long_comment += "слово ";
   comments[23] = long_comment;  // entry 24: " 24. " and 90 characters, two lines
-  ListScreen screen(comments, 24);
+  std::vector<std::string> in_cp866;
+  for (const auto& comment : comments) in_cp866.push_back(Cp(comment));
+  ASSERT_FALSE(ListFits(in_cp866));
+  EXPECT_EQ(EntryRows(24, in_cp866[23]), 2);
+  const int first = FirstShownEntry(in_cp866, 1, 24);
+  EXPECT_EQ(first, 5);
+  ListScreen screen(comments, 24, first);
   const auto& video = screen.machine.video;
   int green = 0;
   for (int row = 3; row <= 23; ++row) {
@@ -130,8 +136,42 @@ TEST(CatalogListTest, AScrollingListKeepsTheHighlightOnTheEntrysCharacters) {
     }
   }
   EXPECT_EQ(green, 5 + 90);
-  EXPECT_EQ(screen.Row(20), Padded(" 25. тест", 78));
-  EXPECT_EQ(screen.Row(21), Padded("", 78));
+  EXPECT_EQ(screen.Row(1), Padded(" 5. тест", 78));
+  EXPECT_EQ(screen.Row(19), Padded(" 23. тест", 78));
+  EXPECT_TRUE(screen.Row(20).starts_with(" 24. слово слово")) << screen.Row(20);
+  EXPECT_TRUE(screen.Row(21).starts_with("слово слово")) << screen.Row(21);
+}
+
+TEST(CatalogListTest, TheWindowMovesOnlyWhenTheHighlightWouldLeaveIt) {
+  // 30 entries; entries 10 and 20 take two lines each, the others one.
+  std::string two_lines;
+  for (int i = 0; i < 15; ++i) two_lines += "слово ";
+  std::vector<std::string> comments(30, Cp("тест"));
+  comments[9] = comments[19] = Cp(two_lines);
+  struct Case {
+    int first_before, highlighted, first_after;
+  };
+  const Case cases[] = {
+      {1, 1, 1},     // in sight: nothing moves
+      {1, 19, 1},    // entries 1..19 take 20 lines
+      {1, 20, 2},    // 1..20 take 22 lines: entry 1 leaves
+      {1, 21, 3},    // 23 lines: entries 1 and 2 leave
+      {1, 30, 11},   // from the top to the last: entry 10 leaves whole, with both its lines
+      {10, 30, 11},  // 10..30 take 23 lines
+      {15, 30, 15},  // 15..30 take 17 lines: in sight
+      {11, 10, 10},  // above the window: it starts at the highlight
+      {5, 3, 3},    {30, 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstShownEntry(comments, c.first_before, c.highlighted), c.first_after)
+        << c.first_before << " -> " << c.highlighted;
+  }
+  // A list that fits always starts at entry 1.
+  const std::vector<std::string> fits(20, Cp("тест"));
+  EXPECT_TRUE(ListFits(fits));
+  EXPECT_EQ(FirstShownEntry(fits, 1, 20), 1);
+  EXPECT_EQ(FirstShownEntry(fits, 7, 3), 1);
+  EXPECT_FALSE(ListFits(std::vector<std::string>(21, Cp("тест"))));
 }
 
 TEST(CatalogListTest, NumbersFromTenTakeFiveColumns) {

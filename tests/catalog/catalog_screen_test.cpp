@@ -4,14 +4,16 @@
 
 #include <array>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "harness/temp_dir.h"
-#include "support/working_directory.h"
-#include "support/test_texts.h"
 #include "screen/region.h"
 #include "support/fake_devices.h"
+#include "support/test_texts.h"
+#include "support/working_directory.h"
 
 namespace kit {
 namespace {
@@ -110,7 +112,8 @@ TEST_F(SelectTestTest, ReadsDescriptionsInEveryEncoding) {
   const auto& lines = testing::CapitalsLines();
   dir_.WriteFile("1-cp866.tst", testing::JoinLines(testing::InCp866(lines), "\r\n"));
   dir_.WriteFile("2-utf8.tst", testing::JoinLines(lines, "\n"));
-  dir_.WriteFile("3-1251.tst", testing::JoinLines(testing::InWindows1251({"~Вопросы по истории", "#Когда?", "-"}), "\r\n"));
+  dir_.WriteFile("3-1251.tst",
+                 testing::JoinLines(testing::InWindows1251({"~Вопросы по истории", "#Когда?", "-"}), "\r\n"));
   Run(Keys().Enter());
   EXPECT_EQ(ListRow(machine_.video, 3), " 1. Столицы Европы");
   EXPECT_EQ(ListRow(machine_.video, 4), " 2. Столицы Европы");
@@ -298,19 +301,165 @@ TEST_F(SelectTestTest, LeavingAnsweredNoRestoresTheListAndYesLeavesAtOnce) {
   }
 }
 
-TEST_F(SelectTestTest, LongListScrollsAndPageUpStillChoosesTheFirst) {
+TEST_F(SelectTestTest, LongListShowsTheFirstEntryAfterPageUpAndEnterChoosesIt) {
   std::vector<std::string> descriptions;
   for (int i = 0; i < 30; ++i) descriptions.push_back("Тест");
   WriteTests(descriptions);
   Run(Keys().PgDn().PgUp().Enter());
   EXPECT_EQ(state_.SelectedTest, 1);
-  EXPECT_EQ(ListRow(machine_.video, 23), "");
-  EXPECT_EQ(ListRow(machine_.video, 22), " 30. Тест");
+  EXPECT_EQ(ListRow(machine_.video, 3), " 1. Тест");
+  EXPECT_EQ(Attr(2, 3), kGreenList);
+  EXPECT_EQ(ListRow(machine_.video, 23), " 21. Тест");
   EXPECT_EQ(state_.TestFiles.size(), 30u);
 }
 
+// One entry as the list area shows it: its number, the rows it takes, whether it is highlighted.
+struct ShownEntry {
+  int number = 0;
+  int rows = 0;
+  bool green = false;
+};
+
+// Reads the entries off the list area (rows 3..23): a row that starts with " N. " starts entry N, a non-empty
+// row without a number goes on the entry above it, and only blank rows may follow the last entry.
+::testing::AssertionResult ReadShownEntries(const VideoMemory& video, std::vector<ShownEntry>& entries) {
+  static const std::regex kNumber(R"(^ (\d+)\. )");
+  entries.clear();
+  bool blank_seen = false;
+  for (int row = 3; row <= 23; ++row) {
+    const std::string text = ListRow(video, row);
+    std::smatch match;
+    if (text.empty()) {
+      blank_seen = true;
+    } else if (blank_seen) {
+      return ::testing::AssertionFailure() << "row " << row << " follows a blank row: " << text;
+    } else if (std::regex_search(text, match, kNumber)) {
+      entries.push_back({std::stoi(match[1]), 1, video.Attr(0, 2, row) == kGreenList});
+    } else if (entries.empty()) {
+      return ::testing::AssertionFailure() << "the area starts inside an entry: " << text;
+    } else {
+      ++entries.back().rows;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(SelectTestTest, TheHighlightedEntryIsAlwaysInSight) {
+  std::string two_lines;
+  for (int i = 0; i < 15; ++i) two_lines += "слово ";  // " N. " and 90 characters: two lines
+  Keys walk;
+  for (int i = 0; i < 52; ++i) walk.Down();
+  for (int i = 0; i < 52; ++i) walk.Up();
+  const Keys jumps = Keys().Up().Down().PgDn().PgUp().Key('9').Key('3').PgDn().Key('5').Down().Up().Up();
+  struct Case {
+    const char* name;
+    int tests;
+    int two_line_every;  // every n-th entry takes two lines; 0: none
+  };
+  const Case cases[] = {
+      {"20 entries fit", 20, 0},
+      {"21 entries", 21, 0},
+      {"25 entries", 25, 0},
+      {"50 entries", 50, 0},
+      {"25, every third of two lines", 25, 3},
+      {"50, every other of two lines", 50, 2},
+  };
+  for (const Case& c : cases) {
+    for (const Keys& keys : {jumps, walk}) {
+      e2e::TempDir dir;
+      testing::WorkingDirectory cd(dir.path());
+      for (int i = 1; i <= c.tests; ++i) {
+        const bool two = c.two_line_every > 0 && i % c.two_line_every == 0;
+        dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst",
+                      Cp("~" + (two ? two_lines : std::string("Тест"))) + "\r\n");
+      }
+      testing::TestMachine machine;
+      TesterState state(machine.console);
+      state.DialogSave.assign(RegionSize(kDialogRect), 0);
+      // The list is checked as it is shown before each key is read: after the first drawing and after each key.
+      std::set<size_t> key_starts;
+      for (size_t i = 0, n = keys.Bytes().size(); i <= n; i += (i < n && keys.Bytes()[i] == 0) ? 2 : 1) {
+        key_starts.insert(i);
+      }
+      int checked = 0;
+      machine.keyboard.before_key = [&](size_t i) {
+        if (!key_starts.contains(i)) return;
+        ++checked;
+        std::vector<ShownEntry> entries;
+        ASSERT_TRUE(ReadShownEntries(machine.video, entries)) << c.name << " key " << i;
+        ASSERT_FALSE(entries.empty()) << c.name;
+        int green = 0;
+        for (size_t k = 0; k < entries.size(); ++k) {
+          const ShownEntry& entry = entries[k];
+          EXPECT_EQ(entry.number, entries[0].number + static_cast<int>(k)) << c.name << " key " << i;
+          const bool two = c.two_line_every > 0 && entry.number % c.two_line_every == 0;
+          EXPECT_EQ(entry.rows, two ? 2 : 1) << c.name << " entry " << entry.number << " key " << i;
+          if (entry.green) {
+            ++green;
+            EXPECT_EQ(entry.number, state.SelectedTest) << c.name << " key " << i;
+          }
+        }
+        EXPECT_EQ(green, 1) << c.name << " key " << i << ": the highlighted entry " << state.SelectedTest;
+        // A list that fits starts at entry 1 and shows all of it.
+        if (c.tests <= 20 && c.two_line_every == 0) {
+          EXPECT_EQ(entries.front().number, 1) << c.name;
+          EXPECT_EQ(entries.back().number, c.tests) << c.name;
+        }
+      };
+      machine.keyboard.Push(Keys(keys).Enter());
+      SelectTest(state);
+      EXPECT_EQ(checked, static_cast<int>(key_starts.size())) << c.name;
+      EXPECT_EQ(state.LastKey, 13) << c.name;
+    }
+  }
+}
+
+TEST_F(SelectTestTest, TheListMovesOnlyAsFarAsTheHighlightNeeds) {
+  struct Case {
+    const char* name;
+    int tests;
+    Keys keys;
+    int selected, top, bottom;  // the chosen entry and the entries on rows 3 and 23
+  };
+  Keys down21;
+  for (int i = 0; i < 21; ++i) down21.Down();
+  Keys down20;
+  for (int i = 0; i < 20; ++i) down20.Down();
+  const std::vector<Case> cases = {
+      {"21 entries all show, from 1", 21, Keys(), 1, 1, 21},
+      {"21 entries, up from 1", 21, Keys().Up(), 21, 1, 21},
+      {"25 entries start at 1", 25, Keys(), 1, 1, 21},
+      {"25, up from entry 1 shows the last at the bottom", 25, Keys().Up(), 25, 5, 25},
+      {"25, down from the last goes back to the top", 25, Keys().Up().Down(), 1, 1, 21},
+      {"25, down to 21 moves nothing", 25, down20, 21, 1, 21},
+      {"25, down to 22 moves one entry", 25, down21, 22, 2, 22},
+      {"25, up from the bottom moves nothing until the top", 25, Keys().PgDn().Up().Up().Up(), 22, 5, 25},
+      {"50, page down", 50, Keys().PgDn(), 50, 30, 50},
+      {"50, page down then page up", 50, Keys().PgDn().PgUp(), 1, 1, 21},
+      {"50, a digit above the window", 50, Keys().PgDn().Key('7'), 7, 7, 27},
+      {"50, a digit inside the window", 50, Keys().Key('9'), 9, 1, 21},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    testing::WorkingDirectory cd(dir.path());
+    for (int i = 1; i <= c.tests; ++i)
+      dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    state.DialogSave.assign(RegionSize(kDialogRect), 0);
+    machine.keyboard.Push(Keys(c.keys).Enter());
+    SelectTest(state);
+    EXPECT_EQ(state.SelectedTest, c.selected) << c.name;
+    EXPECT_EQ(ListRow(machine.video, 3), " " + std::to_string(c.top) + ". T") << c.name;
+    EXPECT_EQ(ListRow(machine.video, 23), " " + std::to_string(c.bottom) + ". T") << c.name;
+    const int row = 3 + c.selected - c.top;
+    EXPECT_EQ(machine.video.Attr(0, 2, row), kGreenList) << c.name;
+  }
+}
+
 TEST_F(SelectTestTest, SixtyFilesListFifty) {
-  for (int i = 1; i <= 60; ++i) dir_.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+  for (int i = 1; i <= 60; ++i)
+    dir_.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
   Run(Keys().PgDn().Enter());
   EXPECT_EQ(state_.SelectedTest, 50);
   ASSERT_EQ(state_.TestFiles.size(), 50u);

@@ -1,5 +1,5 @@
 // tester's catalog on a real terminal: tests in every encoding listed by their descriptions, the file-name
-// pop-up, a folder without tests, and a test that vanishes before it is opened.
+// pop-up, a folder without tests, a test that vanishes before it is opened, and a list longer than the screen.
 
 #include <filesystem>
 #include <string>
@@ -119,6 +119,41 @@ TEST(TesterCatalog, ATestThatVanishesBeforeTheScanEndsWithOneClearLine) {
   EXPECT_TRUE(tester->SettingsRestored());
   EXPECT_FALSE(tester->AltScreen());
   EXPECT_TRUE(tester->WaitForText("пропавший.tst"));
+}
+
+TEST(TesterCatalog, ALongListKeepsTheHighlightedEntryOnScreen) {
+  TempDir dir;
+  for (int i = 1; i <= 25; ++i) {
+    const std::string number = std::to_string(i);
+    dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + number + ".tst", "~Тест " + number + "\n#Вопрос\n-\n");
+  }
+  auto tester = StartTester(dir);
+  ASSERT_TRUE(OpenCatalog(*tester));
+  ASSERT_TRUE(tester->WaitForText("Найдено 25 тестов."));
+  ASSERT_TRUE(tester->WaitForQuiet());
+  const ScreenSnapshot first = tester->Screen();
+  EXPECT_TRUE(SpanIs(first, 2, 3, " 1. Тест 1", 15, 2));
+  EXPECT_TRUE(SpanIs(first, 2, 23, " 21. Тест 21", 15, 1));
+
+  // Up from entry 1 goes to the last: the list moves so that it stands on the last row of the area.
+  tester->Send(key::kUp);
+  EXPECT_TRUE(tester->WaitUntil(
+      [](const ScreenSnapshot& screen) {
+        return SpanIs(screen, 2, 23, " 25. Тест 25", 15, 2) && SpanIs(screen, 2, 3, " 5. Тест 5", 15, 1);
+      },
+      "entry 25 highlighted at the bottom"));
+  // Down from the last goes back to entry 1, at the top.
+  tester->Send(key::kDown);
+  EXPECT_TRUE(tester->WaitUntil(
+      [](const ScreenSnapshot& screen) {
+        return SpanIs(screen, 2, 3, " 1. Тест 1", 15, 2) && SpanIs(screen, 2, 23, " 21. Тест 21", 15, 1);
+      },
+      "entry 1 highlighted at the top"));
+
+  tester->Send(key::Alt("x"));
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  tester->Send("д");
+  EXPECT_TRUE(tester->WaitForExitCode(0));
 }
 
 }  // namespace

@@ -253,16 +253,24 @@ TEST(Results, TestFileThatCannotBeOpenedEndsTheProgramNamingIt) {
   }
 }
 
-TEST(TimeLimit, TheKeyAfterTheDeadlineEndsTheQuestions) {
+TEST(TimeLimit, TheKeyAfterTheDeadlineEndsTheQuestionsAndTheNoticeWaitsForAKeyOfItsOwn) {
+  // Whatever the late key was, it is used up whole: the notice stays on screen until the next key, which is
+  // taken whole too (the final screen after it reads its own keys).
   struct Case {
     const char* name;
-    Keys late;     // the key that finds the time up, and what the notice's wait reads
-    size_t after;  // bytes of `late`
+    Keys late;    // the key that finds the time up
+    Keys closes;  // the next key: it closes the notice
   };
   const Case cases[] = {
-      {"an arrow: its scan code is the notice's key", Keys().Down(), 2},
-      {"Alt+X: its scan code is the notice's key, no dialog opens", Keys().AltX(), 2},
-      {"a plain key: the notice waits for one more", Keys().Key('x').Key('y'), 2},
+      {"Down", Keys().Down(), Keys().Key('y')},
+      {"PgDn", Keys().PgDn(), Keys().Key('y')},
+      {"PgUp", Keys().PgUp(), Keys().Key('y')},
+      {"F1: no help opens", Keys().F1(), Keys().Key('y')},
+      {"Alt+X: no dialog opens", Keys().AltX(), Keys().Key('y')},
+      {"a letter", Keys().Key('x'), Keys().Key('y')},
+      {"a digit", Keys().Key('2'), Keys().Key('y')},
+      {"Down, closed by Down", Keys().Down(), Keys().Down()},
+      {"a letter, closed by F1", Keys().Key('x'), Keys().F1()},
   };
   for (const Case& c : cases) {
     RunFixture f;
@@ -271,16 +279,24 @@ TEST(TimeLimit, TheKeyAfterTheDeadlineEndsTheQuestions) {
       if (index == 0) f.machine.clock.ticks = kPastFiveMinutes;
     };
     Keys keys = c.late;
+    for (uint8_t b : c.closes.Bytes()) keys.Key(b);
     ASSERT_TRUE(f.Run(keys.AltX().Key('l'))) << c.name;
 
-    const ShownScreen& notice = f.Before(c.after - 1);
+    const size_t late = c.late.Bytes().size();
+    const size_t closes = c.closes.Bytes().size();
+    const ShownScreen& notice = f.Before(late);
     EXPECT_EQ(notice.Text(11, 18, 19), "╔═") << c.name;
     EXPECT_EQ(notice.Text(12, 20, 59), "Время, отведенное на этот тест, истекло.") << c.name;
     EXPECT_EQ(notice.Attr(20, 12), 0x4E) << c.name;
     EXPECT_EQ(notice.Row(25), " Для продолжения нажмите на любую клавишу") << c.name;
     EXPECT_FALSE(notice.cursor.visible) << c.name;
-    EXPECT_EQ(f.Before(c.after).Text(12, 30, 49), "Ваш итоговый балл: 0") << c.name;
+    // Every byte of the closing key is read with the notice still up; the score comes after it.
+    for (size_t i = late; i < late + closes; ++i) {
+      EXPECT_EQ(f.Before(i).Text(12, 20, 59), "Время, отведенное на этот тест, истекло.") << c.name << " byte " << i;
+    }
+    EXPECT_EQ(f.Before(late + closes).Text(12, 30, 49), "Ваш итоговый балл: 0") << c.name;
     EXPECT_EQ(f.machine.speaker.events, Then(Then(kTimeUpSound, kLowTune), kDialogBeep)) << c.name;
+    EXPECT_EQ(f.machine.keyboard.Remaining(), 0u) << c.name;
   }
 }
 

@@ -47,4 +47,24 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
   return out;
 }
 
+std::string ToUtf16(std::string_view utf8, bool little_endian) {
+  std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  auto unit = [&](uint32_t u) {
+    const char low = static_cast<char>(u & 0xFF);
+    const char high = static_cast<char>(u >> 8);
+    out += little_endian ? std::string{low, high} : std::string{high, low};
+  };
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto ch = static_cast<uint32_t>(DecodeUtf8(utf8, pos));
+    if (ch >= 0x10000) {
+      unit(0xD800 + ((ch - 0x10000) >> 10));
+      unit(0xDC00 + ((ch - 0x10000) & 0x3FF));
+    } else {
+      unit(ch);
+    }
+  }
+  return out;
+}
+
 }  // namespace kit::testing

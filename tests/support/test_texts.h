@@ -13,6 +13,9 @@ const std::vector<std::string>& CapitalsLines();
 /// `utf8` in Windows-1251 (characters it lacks as '?').
 std::string ToWindows1251(std::string_view utf8);
 
+/// `utf8` in UTF-16 with its byte order mark, little-endian (Notepad's "Юникод") or big-endian.
+std::string ToUtf16(std::string_view utf8, bool little_endian);
+
 /// Each of `utf8_lines` in code page 866.
 std::vector<std::string> InCp866(const std::vector<std::string>& utf8_lines);
 

@@ -14,6 +14,7 @@
 #include "support/working_directory.h"
 #include "base/program_exit.h"
 #include "support/fake_devices.h"
+#include "support/test_texts.h"
 
 namespace kit {
 namespace {
@@ -211,26 +212,7 @@ TEST(TestFileReaderTest, ReportsEachLinesShape) {
   }
 }
 
-// UTF-16 text of the UTF-8 `utf8`, with its byte order mark.
-std::string Utf16(std::string_view utf8, bool little_endian) {
-  std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
-  auto unit = [&](uint32_t u) {
-    const char low = static_cast<char>(u & 0xFF);
-    const char high = static_cast<char>(u >> 8);
-    out += little_endian ? std::string{low, high} : std::string{high, low};
-  };
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const int32_t ch = DecodeUtf8(utf8, pos);
-    if (ch >= 0x10000) {
-      unit(0xD800 + ((static_cast<uint32_t>(ch) - 0x10000) >> 10));
-      unit(0xDC00 + ((static_cast<uint32_t>(ch) - 0x10000) & 0x3FF));
-    } else {
-      unit(static_cast<uint32_t>(ch));
-    }
-  }
-  return out;
-}
+std::string Utf16(std::string_view utf8, bool little_endian) { return testing::ToUtf16(utf8, little_endian); }
 
 TEST(TestFileReaderTest, Utf16WithItsByteOrderMarkReadsLikeTheOtherEncodings) {
   const std::string text = "~Столицы\r\n#Где Рим?\r\n?Рим\r\n@3\n-\r😀x\x1Aпосле";

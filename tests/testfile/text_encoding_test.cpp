@@ -55,6 +55,10 @@ TEST(TextEncodingTest, GenuineRussianInEachEncodingReadsTheSame) {
       {"utf-8 cr", TextEncoding::kUtf8, [](const std::vector<std::string>& t) { return JoinLines(t, "\r"); }},
       {"windows-1251 crlf", TextEncoding::kWindows1251,
        [](const std::vector<std::string>& t) { return JoinLines(testing::InWindows1251(t), "\r\n"); }},
+      {"utf-16 le crlf (Notepad)", TextEncoding::kUtf16Le,
+       [](const std::vector<std::string>& t) { return testing::ToUtf16(JoinLines(t, "\r\n"), true); }},
+      {"utf-16 be lf", TextEncoding::kUtf16Be,
+       [](const std::vector<std::string>& t) { return testing::ToUtf16(JoinLines(t, "\n"), false); }},
   };
   for (const auto& text : RussianTexts()) {
     for (const auto& style : styles) {
@@ -82,6 +86,10 @@ TEST(TextEncodingTest, DetectionTable) {
       {"ascii only", "~Test\r\nt5\r\n", true, TextEncoding::kCp866},
       {"bom alone", "\xEF\xBB\xBF", true, TextEncoding::kUtf8},
       {"bom then junk", "\xEF\xBB\xBF\xFF\xFE", true, TextEncoding::kUtf8},
+      {"utf-16 le mark", "\xFF\xFE~\0", true, TextEncoding::kUtf16Le},
+      {"utf-16 be mark", "\xFE\xFF\0~", true, TextEncoding::kUtf16Be},
+      {"utf-16 mark alone", "\xFF\xFE", true, TextEncoding::kUtf16Le},
+      {"utf-16 without a mark is not told", std::string("~\0T\0", 4), true, TextEncoding::kCp866},
       {"utf-8 letters", "Привет", true, TextEncoding::kUtf8},
       {"utf-8 cut at an incomplete sample's end", "Привет\xD0", false, TextEncoding::kUtf8},
       {"utf-8 cut at a complete file's end", "Привет\xD0", true, TextEncoding::kCp866},

@@ -8,6 +8,7 @@
 #include "run/run_state.h"
 #include "testfile/index_scan.h"
 #include "support/fake_devices.h"
+#include "support/test_texts.h"
 #include "tstcheck/file_check.h"
 #include "tstcheck/report.h"
 #include "tstcheck_fixtures.h"
@@ -101,10 +102,20 @@ TEST(TstcheckSummary, EncodingsAndLineEnds) {
       // Windows-1251: "~Тест" and the rest, the letters at 0xC0..0xFF.
       {"~\xD2\xE5\xF1\xF2 \xF2\xF0\xF3\xE4\xED\xFB\xE9\r\n#\xC2\xEE\xEF\xF0\xEE\xF1?\r\n!\xC4\xE0\r\n@1\r\n-\r\n",
        "Windows-1251; концы строк: CR LF"},
+      // Notepad's "Юникод" and "Юникод big endian".
+      {testing::ToUtf16("~Тест\r\n#Вопрос?\r\n!Да\r\n@1\r\n-\r\n", true), "UTF-16 LE (с меткой BOM); концы строк: CR LF"},
+      {testing::ToUtf16("~Тест\n#Вопрос?\n!Да\n@1\n-\n", false), "UTF-16 BE (с меткой BOM); концы строк: LF"},
   };
   for (const Case& c : cases) {
-    const std::string text = FormatSummary("f", CheckTestText(c.bytes));
+    const TestCheck check = CheckTestText(c.bytes);
+    const std::string text = FormatSummary("f", check);
     EXPECT_NE(text.find("кодировка: " + c.encoding_and_ends), std::string::npos) << text;
+    // Every encoding reads as the same test: its description, one list question worth 1 point, no findings.
+    EXPECT_EQ(check.summary.description.value_or("").rfind(Cp("Тест"), 0), 0u) << text;
+    ASSERT_EQ(check.questions.size(), 1u) << text;
+    EXPECT_EQ(check.questions[0].entries.size(), 1u);
+    EXPECT_EQ(check.summary.highest_score, 1);
+    EXPECT_TRUE(check.findings.empty()) << Findings(check);
   }
 }
 
