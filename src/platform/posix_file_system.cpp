@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/signal_watch.h"
 #include "platform/write_all.h"
 
 namespace kit {
@@ -45,6 +46,8 @@ class PosixInputFile final : public InputFile {
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
   long Read(char* buffer, size_t size) override {
+    // A request to end is answered between blocks too, however long the file.
+    SignalWatch::ThrowIfTerminated();
     for (;;) {
       const ssize_t got = ::read(fd_, buffer, size);
       if (got >= 0) return static_cast<long>(got);

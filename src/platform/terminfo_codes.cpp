@@ -58,6 +58,8 @@ struct LoadedEntry {
 
 TerminalCodes TerminalCodesFromTerminfo(int fd) {
   int error = 0;
+  // A second reading (the tests read several entries) frees the description the first one left.
+  if (cur_term != nullptr) del_curterm(cur_term);
   if (std::getenv("TERM") == nullptr || setupterm(nullptr, fd, &error) != OK) return TerminalCodes::Ansi();
   const LoadedEntry entry;
 

@@ -5,6 +5,7 @@
 
 #include "base/cp866.h"
 #include "base/key_codes.h"
+#include "run/journal_entry.h"
 #include "run/result_file.h"
 #include "run/time_limit.h"
 #include "run/tunes.h"
@@ -80,11 +81,14 @@ bool ConfirmOnResults(TesterState& state, uint8_t scan) {
 void FinishTest(RunState& run) {
   Console& console = run.console;
   console.SetCursorShape(CursorShape::kHidden);
+  // The row is written as the questions end, so its duration leaves out the result screens.
+  WriteJournalEntry(run);
   if (TimeIsUp(run)) ShowTimeUpNotice(console);
 
   console.SetWindow(1, 1, 80, 25);
   console.SetBackColor(1);
   console.ClearWindow();
+  ShowJournalNotice(run);
   ShowKeyHints(console, KeyHints::kResults);
 
   const std::optional<std::vector<std::string>> commentary = ChosenCommentary(run);

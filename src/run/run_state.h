@@ -5,13 +5,27 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "testfile/test_file_reader.h"
+#include "devices/clock.h"
+#include "journal/journal_delivery.h"
+#include "journal/journal_record.h"
+
 #include "testfile/answer_text.h"
+#include "testfile/test_file_reader.h"
 #include "testfile/test_limits.h"
 #include "widgets/tester_state.h"
 
 namespace kit {
+
+/// The journal's side of a run: when it started, what the test can give, where the row went.
+struct JournalEntry {
+  LocalTime StartedAt;                     ///< the wall clock when the questions started
+  int64_t StartTicks = 0;                  ///< the tick counter then
+  int HighestScore = 0;                    ///< the most the test can give
+  std::string Description;                 ///< the test's description line, code page 866
+  std::optional<JournalDelivery> Written;  ///< where the row went; nothing before it is written
+};
 
 /// One call of RunTest: the open test file, the current question and the running score.
 struct RunState {
@@ -31,7 +45,10 @@ struct RunState {
   int AnswerOriginColumn = 1;                            ///< where the option list starts in the answer area
   int AnswerOriginRow = 1;                               ///< the row of that place
   int16_t Score = 0;                                     ///< points so far; additions wrap in 16 bits
-  int64_t Deadline = 0;  ///< tick count at which the time runs out, when there is a limit
+  int64_t Deadline = 0;                         ///< tick count at which the time runs out, when there is a limit
+  RunEnding Ending = RunEnding::kAllQuestions;  ///< how the questions ended
+  std::vector<int16_t> AnsweredPoints;          ///< the points each answered question gave, in order
+  JournalEntry Journal;                         ///< what the journal needs beyond the run itself
 
   /// The chosen test's index.
   const TestIndex& Index() const { return state.Index; }

@@ -5,6 +5,7 @@
 
 #include "base/command_line.h"
 #include "devices/program_main.h"
+#include "devices/workstation.h"
 #include "screen/console.h"
 #include "shell/tester_program.h"
 
@@ -14,7 +15,7 @@ kit::ProgramSpec TesterSpec() {
   kit::ProgramSpec spec;
   spec.name = "tester";
   spec.help_russian =
-      "Использование: tester\n"
+      "Использование: tester [--journal ФАЙЛ]\n"
       "\n"
       "Программа тестирования для ученика. Запускайте её в папке с тестами (файлы *.tst):\n"
       "она покажет список тестов, проведёт выбранный тест и покажет результат; итоговый\n"
@@ -25,12 +26,14 @@ kit::ProgramSpec TesterSpec() {
       "Alt+F — имя файла теста; Alt+N — другой тест; Alt+X — выход.\n"
       "\n"
       "Ключи:\n"
-      "  --help      эта справка\n"
-      "  --version   номер версии\n"
+      "  --journal ФАЙЛ  вести классный журнал: спросить имя ученика и дописывать в ФАЙЛ\n"
+      "                 (CSV) строку о каждой попытке\n"
+      "  --help         эта справка\n"
+      "  --version      номер версии\n"
       "\n"
       "Подробнее: man tester; проверка тестов: tstcheck.\n";
   spec.help_english =
-      "Usage: tester\n"
+      "Usage: tester [--journal FILE]\n"
       "\n"
       "The pupil's testing program. Start it in the folder that holds the tests (*.tst files):\n"
       "it lists them, runs the chosen test and shows the result; the final score of a test\n"
@@ -41,10 +44,13 @@ kit::ProgramSpec TesterSpec() {
       "file name; Alt+N another test; Alt+X leave.\n"
       "\n"
       "Options:\n"
-      "  --help      this help\n"
-      "  --version   the version\n"
+      "  --journal FILE  keep the class journal: ask the pupil's name and add a row about\n"
+      "                  each attempt to FILE (CSV)\n"
+      "  --help          this help\n"
+      "  --version       the version\n"
       "\n"
       "More: man tester; checking tests: tstcheck.\n";
+  spec.options = {{"--journal", true}};
   return spec;
 }
 
@@ -55,11 +61,18 @@ int main(int argc, char** argv) {
                                                      kit::LanguageFromEnvironment(), std::cout, std::cerr);
   if (line.exit_code) return *line.exit_code;
   // Alt+X leaves tester at the size notice too, at once: the exit question could not be seen there.
+  kit::JournalSetup journal;
+  journal.path = line.Value("--journal").value_or(std::string());
+  if (journal.On()) {
+    journal.computer = kit::ComputerName();
+    journal.login = kit::LoginName();
+  }
   return kit::RunProgram("tester",
-                         [](kit::Devices& devices) {
+                         [&journal](kit::Devices& devices) {
                            kit::VideoMemory video;
                            kit::Console console(video, devices);
                            kit::TesterState state(console);
+                           state.Journal = journal;
                            return kit::RunTester(state);
                          },
                          {std::string("\0\x2d", 2), 0, "Alt+X — выход из программы."});

@@ -8,6 +8,7 @@
 #include "screen/exit_screen.h"
 #include "screen/frame.h"
 #include "screen/status_line.h"
+#include "shell/pupil_name_screen.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/key_hints.h"
 
@@ -73,7 +74,8 @@ int RunTester(TesterState& state) {
   state.DialogSave = NewRegionBuffer(kDialogRect);
   SaveRegion(console, kDialogRect, state.DialogSave);
 
-  if (RunTitleLoop(state)) RunTestCycle(state);
+  // With a journal, the pupil's name comes once, before the first test.
+  if (RunTitleLoop(state) && (!state.Journal.On() || AskPupilName(state))) RunTestCycle(state);
 
   state.DialogSave.clear();
   state.DialogSave.shrink_to_fit();

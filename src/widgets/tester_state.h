@@ -23,6 +23,17 @@ struct TestFile {
   std::string shown;  ///< the name in code page 866, as the screens show it
 };
 
+/// The class journal of this run of tester.
+struct JournalSetup {
+  std::string path;      ///< the journal file, from the command line; empty: no journal is kept
+  std::string computer;  ///< this machine's name, UTF-8
+  std::string login;     ///< the user tester runs as, UTF-8
+  std::string pupil;     ///< the name the pupil typed, code page 866; asked once per run of the program
+
+  /// True when a journal is kept.
+  bool On() const { return !path.empty(); }
+};
+
 /// Everything the screens of tester share.
 struct TesterState {
   explicit TesterState(Console& c) : console(c) {}
@@ -34,6 +45,7 @@ struct TesterState {
   std::vector<TestFile> TestFiles;  ///< entries 0..49 stand for the tests numbered 1..50
   int16_t SelectedTest = 0;         ///< the chosen test, 1-based
   TestIndex Index;                  ///< the chosen test's index
+  JournalSetup Journal;             ///< the class journal, when one is kept
 
   /// The chosen test file; SelectedTest must name an entry.
   const TestFile& ChosenTest() const { return TestFiles.at(static_cast<size_t>(SelectedTest - 1)); }

@@ -1,0 +1,15 @@
+#pragma once
+// Who and where: the names the class journal records beside the pupil's own.
+
+#include <string>
+
+namespace kit {
+
+/// This machine's host name; empty when the system does not tell.
+std::string ComputerName();
+
+/// The name of the user the program runs as, from the user database (not from the environment, which the
+/// user sets); the number when the database has no name for it.
+std::string LoginName();
+
+}  // namespace kit

@@ -1,0 +1,84 @@
+#include "shell/pupil_name_screen.h"
+
+#include "base/bounded_text.h"
+#include "base/cp866.h"
+#include "base/key_codes.h"
+#include "screen/frame.h"
+#include "widgets/key_hints.h"
+#include "widgets/pop_up.h"
+
+namespace kit {
+namespace {
+
+constexpr uint8_t kCapitalYo = 0xF0;
+constexpr uint8_t kSmallYo = 0xF1;
+
+// The field: one column more than the longest name, so the cursor after the last letter stays in the window.
+constexpr int kFieldLeft = 21;
+constexpr int kFieldRow = 12;
+constexpr int kFieldRight = kFieldLeft + static_cast<int>(kMaxPupilName);
+
+void Beep(Console& console) {
+  console.ToneOn(350);
+  console.PauseMs(150);
+  console.ToneOff();
+}
+
+void DrawNameWindow(Console& console) {
+  console.SetWindow(1, 2, 80, 24);
+  console.SetBackColor(1);
+  console.ClearWindow();
+  DrawFrame(console, 18, 11, 63, 13, 0, 7, kShadowedFrame, "Фамилия и имя"_cp);
+}
+
+void DrawField(Console& console, const std::string& name) {
+  console.SetWindow(kFieldLeft, kFieldRow, kFieldRight, kFieldRow);
+  console.SetBackColor(7);
+  console.SetForeColor(0);
+  console.ClearWindow();
+  console.WriteText(name);
+}
+
+std::string Trimmed(const std::string& name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+bool IsNameCharacter(uint8_t key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= 128 && key <= 175) ||
+         (key >= 224 && key <= 239) || key == kCapitalYo || key == kSmallYo || key == ' ' || key == '-';
+}
+
+bool AskPupilName(TesterState& state) {
+  Console& console = state.console;
+  std::string name;
+  DrawNameWindow(console);
+  for (;;) {
+    ShowKeyHints(console, KeyHints::kTitle);
+    console.SetCursorShape(CursorShape::kUnderline);
+    DrawField(console, name);
+    state.LastKey = console.WaitKey();
+    if (state.LastKey == 0) {
+      state.LastKey = console.WaitKey();
+      if (state.LastKey != kScanAltX) continue;
+      console.SetCursorShape(CursorShape::kHidden);
+      if (AskOverScreen(state, ConfirmKind::kExit)) return false;
+    } else if (state.LastKey == kKeyEnter) {
+      if (!Trimmed(name).empty()) break;
+      Beep(console);
+    } else if (state.LastKey == kKeyBackspace) {
+      if (!name.empty()) name.pop_back();
+    } else if (IsNameCharacter(state.LastKey)) {
+      if (name.size() == kMaxPupilName) Beep(console);
+      AppendBounded(name, static_cast<char>(state.LastKey), kMaxPupilName);
+    }
+  }
+  console.SetCursorShape(CursorShape::kHidden);
+  state.Journal.pupil = Trimmed(name);
+  return true;
+}
+
+}  // namespace kit
