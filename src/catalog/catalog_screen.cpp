@@ -6,6 +6,7 @@
 #include "base/cp866.h"
 #include "base/key_codes.h"
 #include "catalog/catalog_list.h"
+#include "catalog/file_name_box.h"
 #include "screen/frame.h"
 #include "screen/region.h"
 #include "screen/status_line.h"
@@ -22,9 +23,6 @@ namespace kit {
 namespace {
 
 constexpr Rect kHelpRect{15, 3, 68, 22};
-constexpr Rect kFileNameRect{27, 11, 55, 14};
-// The file-name box has room for this many characters after its label; one more would wrap its one row.
-constexpr size_t kShownNameLength = 12;
 
 // A test found in the directory and the description it is listed by.
 struct CatalogEntry {
@@ -87,18 +85,14 @@ void ShowHelp(Console& console) {
   SetListWindow(console);
 }
 
-// The name as the file-name box shows it: whole when it fits, otherwise its first 7 characters, "~" and its
-// last 4 (the extension), as short names of long ones have always looked.
-std::string ShortenedName(const std::string& shown) {
-  if (shown.size() <= kShownNameLength) return shown;
-  return shown.substr(0, 7) + "~" + shown.substr(shown.size() - 4);
-}
-
 void ShowFileName(Console& console, const TestFile& file) {
-  ShowPopUp(console, kFileNameRect, " Имя файла теста по комментарию"_cp, [&] {
-    DrawFrame(console, 27, 11, 53, 13, 15, 5, kShadowedFrame, "");
+  const FileNameBox box = LayOutFileNameBox(file.shown);
+  // The saved rectangle takes the shadow in: two columns more on the right, one row more below.
+  const Rect saved{box.left, 11, box.right + 2, 14};
+  ShowPopUp(console, saved, " Имя файла теста по комментарию"_cp, [&] {
+    DrawFrame(console, box.left, 11, box.right, 13, 15, 5, kShadowedFrame, "");
     console.MoveCursor(2, 1);
-    console.WriteText(std::string("Имя файла: "_cp) + ShortenedName(file.shown));
+    console.WriteText(box.text);
   });
   SetListWindow(console);
 }

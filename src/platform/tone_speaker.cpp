@@ -53,8 +53,9 @@ void ToneSpeaker::ToneOn(int hz) {
     pcm_ = OpenSoundCard();
 #endif
   }
-  // Without a sound card a tone is one ring of the bell; a tune of several tones rings once.
-  if (pcm_ == nullptr && !tone_on_ && ring_bell_) ring_bell_();
+  // Without a sound card each tone is one ring of the bell, the pauses between them kept: the high tune (five
+  // notes) and the low one (six) can still be told apart.
+  if (pcm_ == nullptr && ring_bell_) ring_bell_();
   tone_on_ = true;
   wave_.SetFrequency(hz);
 }

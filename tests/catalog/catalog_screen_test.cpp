@@ -224,37 +224,55 @@ TEST_F(SelectTestTest, HelpShowsAndRestoresTheListExactly) {
   EXPECT_EQ(TrimmedRow(machine_.video, 25), " Для продолжения нажмите на любую клавишу");
 }
 
-TEST_F(SelectTestTest, FileNameShowsTheNameAndRestoresTheList) {
-  dir_.WriteFile("a.tst", "~A\r\n");
-  dir_.WriteFile("очень-длинное-имя.tst", "~B\r\n");
+TEST_F(SelectTestTest, FileNameShowsTheRealNameInABoxWideEnoughAndRestoresTheList) {
+  const std::string n63 = std::string(30, 'a') + "-" + std::string(28, 'b') + ".tst";
+  const std::string n100 = std::string(50, 'c') + "-" + std::string(45, 'd') + ".tst";
   struct Case {
-    Keys keys;
-    const char* shown;
+    std::string name;   // the file's name
+    std::string shown;  // what the box shows after "Имя файла: "
+    int left, right;    // the frame's columns
   };
   const std::vector<Case> cases = {
-      {Keys().AltF(), "a.tst"},
-      {Keys().Down().AltF(), "очень-д~.tst"},
+      {"a.tst", "a.tst", 27, 53},  // short names keep the box they always had
+      {"abcdefgh.tst", "abcdefgh.tst", 27, 53},
+      {"abcdefghi.tst", "abcdefghi.tst", 27, 54},
+      {"очень-длинное-имя.tst", "очень-длинное-имя.tst", 23, 58},
+      {"очень-длинное-имя-файла-теста.tst", "очень-длинное-имя-файла-теста.tst", 17, 64},
+      {n63, n63, 1, 78},  // the widest box, its shadow on columns 79 and 80
+      {n63.substr(0, 30) + "x" + n63.substr(30), n63.substr(0, 30) + "..." + n63.substr(33), 1, 78},
+      {n100, n100.substr(0, 30) + "..." + n100.substr(70), 1, 78},
   };
   for (const auto& c : cases) {
+    e2e::TempDir dir;
+    testing::WorkingDirectory cd(dir.path());
+    dir.WriteFile(c.name, "~A\r\n");
     testing::TestMachine machine;
     TesterState state(machine.console);
     state.DialogSave.assign(RegionSize(kDialogRect), 0);
-    const size_t open_at = c.keys.Bytes().size() - 2;
     Page before{}, after{};
-    std::string row12, row25;
+    std::string row11, row12, row25;
+    uint8_t shadow = 0;
     machine.keyboard.before_key = [&](size_t i) {
-      if (i == open_at) before = SnapshotOf(machine.video);
-      if (i == open_at + 2) {
-        row12 = TrimmedRow(machine.video, 12);
+      if (i == 0) before = SnapshotOf(machine.video);
+      if (i == 2) {
+        row11 = RowText(machine.video, 11, c.left, c.right);
+        row12 = RowText(machine.video, 12, c.left, c.right);
         row25 = TrimmedRow(machine.video, 25);
+        shadow = machine.video.Attr(0, c.right + 2, 12);
       }
-      if (i == open_at + 3) after = SnapshotOf(machine.video);
+      if (i == 3) after = SnapshotOf(machine.video);
     };
-    machine.keyboard.Push(Keys(c.keys).Esc().Enter());
+    machine.keyboard.Push(Keys().AltF().Esc().Enter());
     SelectTest(state);
-    EXPECT_NE(row12.find(std::string("║ Имя файла: ") + c.shown + " "), std::string::npos) << row12;
+    const std::string text = "Имя файла: " + c.shown;
+    const size_t inside = static_cast<size_t>(c.right - c.left - 1);
+    std::string blanks;
+    for (size_t k = 0; k < inside - 1 - testing::Cp(text).size(); ++k) blanks += ' ';
+    EXPECT_EQ(row12, "║ " + text + blanks + "║") << c.name;
+    EXPECT_TRUE(row11.starts_with("╔") && row11.ends_with("╗")) << row11;
+    EXPECT_EQ(shadow, 0x07) << c.name;
     EXPECT_EQ(row25, " Имя файла теста по комментарию");
-    EXPECT_EQ(after, before) << c.shown;
+    EXPECT_EQ(after, before) << c.name;
   }
 }
 

@@ -92,6 +92,24 @@ TEST(TesterCatalog, AltFShowsTheFileNameAndAnyKeyGivesTheListBack) {
   EXPECT_TRUE(tester->WaitForExit());
 }
 
+TEST(TesterCatalog, AltFShowsALongNameWholeInAWiderBox) {
+  TempDir dir;
+  dir.WriteFile("очень-длинное-имя-файла-теста.tst", "~Длинное имя\n#Вопрос\n-\n");
+  auto tester = StartTester(dir);
+  ASSERT_TRUE(OpenCatalog(*tester));
+  ASSERT_TRUE(tester->WaitForText(" 1. Длинное имя"));
+  tester->Send(key::Alt("f"));
+  ASSERT_TRUE(tester->WaitForText("Имя файла: очень-длинное-имя-файла-теста.tst"));
+  ASSERT_TRUE(tester->WaitForQuiet());
+  const ScreenSnapshot popup = tester->Screen();
+  EXPECT_TRUE(SpanIs(popup, 17, 12, "║ Имя файла: очень-длинное-имя-файла-теста.tst ║", 15, 5));
+  tester->Send(key::kEsc);
+  tester->Send(key::Alt("x"));
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  tester->Send("д");
+  EXPECT_TRUE(tester->WaitForExitCode(0));
+}
+
 TEST(TesterCatalog, EmptyFolderSaysSoAndEndsAfterAKey) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder.tst");

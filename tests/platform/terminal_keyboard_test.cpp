@@ -133,12 +133,12 @@ TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
       signals_, [&] { ++rings; }, false);
   speaker.Pause(5);
   speaker.ToneOn(200);
-  speaker.ToneOn(300);  // a tune rings once
+  speaker.ToneOn(300);  // each tone of a tune rings once
   speaker.Pause(5);
   speaker.ToneOff();
   speaker.ToneOn(400);
   speaker.ToneOff();
-  EXPECT_EQ(rings, 2);
+  EXPECT_EQ(rings, 3);
 
   std::thread raiser = RaiseSoon(SIGTERM);
   try {
