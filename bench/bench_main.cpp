@@ -5,7 +5,7 @@
 //   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
 //     --runs N        start-up runs of each program (default 30); the other medians take fewer
 //     --raw           print the bytes each measured key press wrote, escaped, on standard error
-//     --only SECTION  one section: frame, keys, question, answer, startup, catalog, memory
+//     --only SECTION  one section: frame, keys, question, answer, startup, catalog, scan, memory
 //     --tester PATH   another build of tester (to compare before and after a change)
 
 #include <fcntl.h>
@@ -34,6 +34,7 @@
 #include "harness/temp_dir.h"
 #include "process_stats.h"
 #include "replay_terminal.h"
+#include "scan_speed.h"
 
 namespace kit::bench {
 namespace {
@@ -483,8 +484,8 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
                   Fixed(a / b), large ? "< 0.1" : "report", large ? (a < 0.1 * b ? "ok" : "over") : "-"});
   if (read_bytes >= 0 && large) {
     rows.push_back({"bytes read for the catalog, " + files, std::to_string(read_bytes) + " B",
-                    std::to_string(total) + " B in the files", Fixed(static_cast<double>(read_bytes) / static_cast<double>(total), 4),
-                    "report", "-"});
+                    std::to_string(total) + " B in the files",
+                    Fixed(static_cast<double>(read_bytes) / static_cast<double>(total), 4), "report", "-"});
   }
 }
 
@@ -582,6 +583,15 @@ int Main(int argc, char** argv) {
       TempDir small;
       WriteLargeCatalog(small, 50, 0);
       MeasureCatalogTime(tester, small, rows, "50 small");
+    }
+    if (options.Runs("scan")) {
+      std::cerr << "index scan of 10 MiB...\n";
+      for (const ScanFigure& f : MeasureScanSpeed(11)) {
+        rows.push_back({f.figure, Fixed(f.ours_ms) + " ms", Fixed(f.wc_ms) + " ms wc -l", Fixed(f.ours_ms / f.wc_ms),
+                        "<= 1 x wc -l", f.ours_ms <= f.wc_ms ? "ok" : "over"});
+        rows.push_back({"  the same file: read in 64 KiB blocks, line feeds counted with memchr",
+                        Fixed(f.memchr_ms) + " ms", "-", Fixed(f.ours_ms / f.memchr_ms), "report", "-"});
+      }
     }
     if (options.Runs("memory")) {
       std::cerr << "memory...\n";

@@ -19,21 +19,21 @@ struct PointsLine {
 
 /// One option or accepted answer of a question.
 struct QuestionEntry {
-  LineKind kind = LineKind::kOption;    ///< kOption ("!") or kAnswer ("?")
-  int line = 0;                         ///< its line
-  std::string text;                     ///< its text without the marker, code page 866
-  int16_t points = 0;                   ///< its points (0 without a Points line)
+  LineKind kind = LineKind::kOption;     ///< kOption ("!") or kAnswer ("?")
+  int line = 0;                          ///< its line
+  std::string text;                      ///< its text without the marker, code page 866
+  int16_t points = 0;                    ///< its points (0 without a Points line)
   std::vector<PointsLine> points_lines;  ///< every Points line that set them, in file order; the last counts
 };
 
 /// What the question pass makes of one question's range of lines.
 struct QuestionRead {
-  std::string text;                    ///< the question's text without the marker (empty without a "#" line)
-  int text_line = 0;                   ///< its "#" line; 0 for none
-  std::vector<QuestionEntry> entries;  ///< its options or accepted answers in file order, at most kMaxOptions
-  int16_t points_before_entries = 0;   ///< what a Points line above the first entry set
+  std::string text;                     ///< the question's text without the marker (empty without a "#" line)
+  int text_line = 0;                    ///< its "#" line; 0 for none
+  std::vector<QuestionEntry> entries;   ///< its options or accepted answers in file order, at most kMaxOptions
+  int16_t points_before_entries = 0;    ///< what a Points line above the first entry set
   std::vector<int> stray_points_lines;  ///< Points lines with no entry above them in the range
-  int first_dropped_line = 0;          ///< the first option or answer line past kMaxOptions; 0 for none
+  int first_dropped_line = 0;           ///< the first option or answer line past kMaxOptions; 0 for none
 
   /// The kind of the last entry when there is one: true for an accepted answer.
   bool LastEntryTyped() const { return !entries.empty() && entries.back().kind == LineKind::kAnswer; }

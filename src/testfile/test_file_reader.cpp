@@ -18,9 +18,17 @@ constexpr size_t kLongestChar = 4;
 constexpr int32_t kBrokenSequence = 0xFFFD;
 constexpr size_t kNotFound = std::string::npos;
 
-bool IsUtf16(TextEncoding encoding) {
-  return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
+// The code page 866 code of a character of the file (Unicode; -1 for a broken sequence): ASCII is itself,
+// control codes included; -1 when code page 866 has none.
+int Cp866CodeOf(int32_t ch) {
+  if (ch < 0x80) return ch < 0 ? -1 : ch;
+  // А..я, most of a Russian text: А..п are 0x80..0xAF in code page 866, р..я 0xE0..0xEF.
+  if (ch >= 0x410 && ch <= 0x43F) return 0x80 + (ch - 0x410);
+  if (ch >= 0x440 && ch <= 0x44F) return 0xE0 + (ch - 0x440);
+  return UnicodeToCp866(static_cast<char32_t>(ch));
 }
+
+bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be; }
 
 }  // namespace
 
@@ -140,57 +148,53 @@ size_t TestFileReader::NextByte(size_t slot, char byte) {
 }
 
 void TestFileReader::TakeChar(std::string& line, int32_t ch) {
-  int code = ch;
-  if (ch < 0) {
-    code = -1;
-    if (shape_.unmapped < 0) shape_.unmapped = kBrokenSequence;
-  } else if (ch >= 0x80) {
-    code = UnicodeToCp866(static_cast<char32_t>(ch));
-    if (code < 0 && shape_.unmapped < 0) shape_.unmapped = ch;
-  }
+  const int code = Cp866CodeOf(ch);
+  if (code < 0 && shape_.unmapped < 0) shape_.unmapped = ch < 0 ? kBrokenSequence : ch;
   ++shape_.length;
   if (line.size() < kMaxLineLength) line += code < 0 ? '?' : static_cast<char>(code);
 }
 
 void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) {
-  const char* data = buffer_.data();
-  switch (encoding_) {
-    case TextEncoding::kCp866: {
-      // Code page 866 bytes are their own characters: copy what the line keeps, count the rest.
-      const size_t count = stop - position_;
-      const size_t kept = std::min(count, kMaxLineLength - std::min(line.size(), kMaxLineLength));
-      line.append(data + position_, kept);
-      shape_.length += count;
-      position_ = stop;
-      return;
-    }
-    case TextEncoding::kWindows1251:
-      for (; position_ < stop; ++position_) {
-        if (line.size() >= kMaxLineLength && shape_.unmapped >= 0) {
-          shape_.length += stop - position_;  // nothing more to learn from the rest
-          position_ = stop;
-          return;
-        }
-        TakeChar(line, Windows1251ToUnicode(static_cast<uint8_t>(data[position_])));
-      }
-      return;
-    case TextEncoding::kUtf8: {
-      const std::string_view view(data, view_end);
-      while (position_ < stop) {
-        const auto lead = static_cast<uint8_t>(data[position_]);
-        if (lead < 0x80) {
-          ++shape_.length;
-          if (line.size() < kMaxLineLength) line += static_cast<char>(lead);
-          ++position_;
-          continue;
-        }
-        TakeChar(line, DecodeUtf8(view, position_));
-      }
-      return;
-    }
-    case TextEncoding::kUtf16Le:
-    case TextEncoding::kUtf16Be: break;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
+  const size_t count = stop - position_;
+  if (encoding_ == TextEncoding::kCp866) {
+    // Code page 866 bytes are their own characters: copy what the line keeps, count the rest.
+    const size_t kept = std::min(count, kMaxLineLength - std::min(line.size(), kMaxLineLength));
+    line.append(buffer_.data() + position_, kept);
+    shape_.length += count;
+    position_ = stop;
+    return;
   }
+  // The counts are kept in locals: the stores into `line` could otherwise alias them and slow every character.
+  size_t pos = position_;
+  size_t length = 0;
+  int32_t unmapped = shape_.unmapped;
+  const std::string_view view(buffer_.data(), view_end);
+  while (pos < stop) {
+    const uint8_t lead = bytes[pos];
+    int32_t ch = lead;
+    if (encoding_ == TextEncoding::kWindows1251) {
+      ch = Windows1251ToUnicode(lead);
+      ++pos;
+    } else if (lead < 0x80) {
+      ++pos;
+    } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < view_end && (bytes[pos + 1] & 0xC0) == 0x80) {
+      // A two-byte sequence (Cyrillic among them) decoded here; DecodeUtf8 reads it the same, only slower.
+      ch = ((lead & 0x1F) << 6) | (bytes[pos + 1] & 0x3F);
+      pos += 2;
+    } else {
+      ch = DecodeUtf8(view, pos);
+    }
+    ++length;
+    const bool line_full = line.size() >= kMaxLineLength;
+    if (line_full && (unmapped >= 0 || (ch >= 0 && ch < 0x80))) continue;  // only counted
+    const int code = Cp866CodeOf(ch);
+    if (code < 0 && unmapped < 0) unmapped = ch < 0 ? kBrokenSequence : ch;
+    if (!line_full) line += code < 0 ? '?' : static_cast<char>(code);
+  }
+  shape_.length += length;
+  shape_.unmapped = unmapped;
+  position_ = stop;
 }
 
 void TestFileReader::ReadByteLine(std::string& line) {

@@ -26,9 +26,9 @@ enum class LineEnd {
 
 /// What a line was in the file before the reader cut and converted it.
 struct LineShape {
-  size_t length = 0;            ///< characters after conversion, before the cut at kMaxLineLength
-  int32_t unmapped = -1;        ///< the first character with no code page 866 code (read as '?'); 0xFFFD for a
-                                ///< broken sequence of the encoding; -1 when there is none
+  size_t length = 0;             ///< characters after conversion, before the cut at kMaxLineLength
+  int32_t unmapped = -1;         ///< the first character with no code page 866 code (read as '?'); 0xFFFD for a
+                                 ///< broken sequence of the encoding; -1 when there is none
   LineEnd end = LineEnd::kNone;  ///< how it ended
 };
 
@@ -96,10 +96,10 @@ class TestFileReader {
   std::string path_;    // for the error report
   std::string buffer_;  // raw bytes read and not yet consumed start at position_
   size_t position_ = 0;
-  size_t next_[3] = {};     // NextByte: the last place found of CR, LF and Ctrl-Z, or npos
+  size_t next_[3] = {};      // NextByte: the last place found of CR, LF and Ctrl-Z, or npos
   size_t searched_[3] = {};  // NextByte: how far the buffer has been searched for each
-  bool file_done_ = true;  // the physical end has been read into buffer_
-  bool ended_ = true;      // a Ctrl-Z or the end was met: no line is left
+  bool file_done_ = true;    // the physical end has been read into buffer_
+  bool ended_ = true;        // a Ctrl-Z or the end was met: no line is left
   bool read_failed_ = false;
   bool byte_order_mark_ = false;
   TextEncoding encoding_ = TextEncoding::kCp866;

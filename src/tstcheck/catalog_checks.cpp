@@ -32,19 +32,35 @@ std::optional<std::string> ListingProblem(const std::string& name, const std::ve
   return "tester не покажет этот файл в списке тестов";
 }
 
-std::optional<std::string> ReadFirstDescription(FileSystem& files, const std::string& path) {
-  TestFileReader reader;
-  if (!reader.Open(files, path)) return std::nullopt;
-  return ReadTestDescription(reader);
-}
-
-std::vector<ListedTest> ListTests(FileSystem& files, const std::string& directory) {
-  std::vector<ListedTest> tests;
+FolderList ListTests(FileSystem& files, const std::string& directory) {
+  FolderList list;
   const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
   for (const std::string& name : FindTestFiles(files, directory.empty() ? "." : directory)) {
-    tests.emplace_back(name, ReadFirstDescription(files, prefix + name));
+    TestFileReader reader;
+    if (!reader.Open(files, prefix + name)) continue;
+    std::optional<std::string> description = ReadTestDescription(reader);
+    if (reader.ReadFailed()) {
+      list.unreadable.push_back(name);
+      continue;
+    }
+    list.tests.emplace_back(name, std::move(description));
   }
-  return tests;
+  return list;
+}
+
+std::vector<Finding> UnreadableNeighbourFindings(const std::string& name, const FolderList& list) {
+  std::vector<Finding> findings;
+  for (const std::string& other : list.unreadable) {
+    const std::string shown = "«" + ShownText(other) + "»";
+    findings.push_back({0, Severity::kError,
+                        other == name
+                            ? "tester не покажет список тестов этой папки: этот файл не читается до строки описания, "
+                              "и tester остановится с ошибкой чтения"
+                            : "tester не покажет список тестов этой папки: файл " + shown +
+                                  " в ней не читается до строки описания, и tester остановится с ошибкой чтения, "
+                                  "так что и этот тест не выбрать"});
+  }
+  return findings;
 }
 
 std::vector<Finding> SameDescriptionFindings(const std::string& name, const std::string& description, int line,

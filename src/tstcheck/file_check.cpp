@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "testfile/comment_line_count.h"
+#include "base/cp866.h"
 #include "testfile/comment_layout.h"
+#include "testfile/comment_line_count.h"
 #include "testfile/index_scan.h"
 #include "testfile/possible_points.h"
 #include "testfile/test_file_reader.h"
-#include "testfile/test_number.h"
-#include "testfile/test_limits.h"
-#include "base/cp866.h"
 #include "testfile/test_index.h"
+#include "testfile/test_limits.h"
+#include "testfile/test_number.h"
 #include "tstcheck/reachable_scores.h"
 #include "tstcheck/text_checks.h"
 
@@ -313,9 +313,9 @@ class Checker {
                                     : "под вариантом нет строки баллов «@»: он даст 0 баллов");
       }
       if (question.typed && i > 0 && !entry.points_lines.empty() && entry.points != question.entries[0].points) {
-        Warning(entry.points_lines.back().line, "баллы этого ответа не считаются: любой принятый ответ даёт баллы первого (" +
-                                       Number(question.entries[0].points) + ", " + LineRef(question.entries[0].line) +
-                                       ")");
+        Warning(entry.points_lines.back().line,
+                "баллы этого ответа не считаются: любой принятый ответ даёт баллы первого (" +
+                    Number(question.entries[0].points) + ", " + LineRef(question.entries[0].line) + ")");
       }
     }
 
@@ -443,7 +443,9 @@ class Checker {
     if (owner == 0 || end_line == 0) return;
     std::string effect;
     switch (line.kind) {
-      case LineKind::kOption: effect = "tester всё равно добавит её вариантом к вопросу в строке " + Number(owner); break;
+      case LineKind::kOption:
+        effect = "tester всё равно добавит её вариантом к вопросу в строке " + Number(owner);
+        break;
       case LineKind::kAnswer:
         effect = "tester всё равно добавит её принятым ответом к вопросу в строке " + Number(owner);
         break;
@@ -502,9 +504,10 @@ class Checker {
         break;
       default: return false;
     }
-    const std::string what = marker == 't' ? "перед латинской буквой «t» (время)" : "перед знаком " + MarkerName(marker);
-    Error(n, "строка начинается с пробела " + what + ": tester видит знак разметки только в начале строки, и " +
-                 effect);
+    const std::string what =
+        marker == 't' ? "перед латинской буквой «t» (время)" : "перед знаком " + MarkerName(marker);
+    Error(n,
+          "строка начинается с пробела " + what + ": tester видит знак разметки только в начале строки, и " + effect);
     return true;
   }
 
@@ -526,9 +529,7 @@ class Checker {
           Error(n, "после числа стоит пробел, и из-за него время читается как 0, то есть без ограничения");
           break;
         case NumberReading::kCharAfter:
-        case NumberReading::kOutOfRange:
-          Error(n, "время читается как 0, то есть без ограничения: " + *problem);
-          break;
+        case NumberReading::kOutOfRange: Error(n, "время читается как 0, то есть без ограничения: " + *problem); break;
         default:
           Error(n,
                 "строка начинается с латинской буквы «t», и tester читает её как время теста; число читается как 0, "

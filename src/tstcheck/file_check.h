@@ -9,8 +9,8 @@
 
 #include "testfile/index_scan.h"
 #include "testfile/line_kind.h"
-#include "testfile/question_reader.h"
 #include "testfile/line_survey.h"
+#include "testfile/question_reader.h"
 #include "tstcheck/finding.h"
 
 namespace kit {

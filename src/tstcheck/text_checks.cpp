@@ -1,11 +1,11 @@
 #include "tstcheck/text_checks.h"
 
 #include "base/cp866.h"
+#include "base/shown_text.h"
 #include "testfile/answer_text.h"
 #include "testfile/test_file_reader.h"
 #include "testfile/test_number.h"
 #include "testfile/word_layout.h"
-#include "base/shown_text.h"
 
 namespace kit {
 namespace {

@@ -25,6 +25,7 @@ stub() {
   cat >"$bin/$1" <<'STUB'
 #!/bin/sh
 { printf 'cwd=%s\n' "$PWD"; for a in "$@"; do printf '%s\n' "$a"; done; } >"$TERMINAL_LOG"
+printf '%s' "${TESTER_TERMINAL_JOURNAL-(none)}" >"$TERMINAL_LOG.journal"
 STUB
   chmod +x "$bin/$1"
 }
@@ -87,16 +88,34 @@ fi
 [ ! -e "$log" ] || fail "a terminal was started for a missing folder"
 if find "$scratch" -name pwned | grep -q .; then fail "the folder's name was run as a command"; fi
 
+# The class journal travels to the window in the environment, as an absolute path, never on a command line.
+rm -f "$log"
+(cd "$scratch" && TERMINAL_LOG="$log" TESTER_TERMINAL=xterm PATH="$bin:/usr/bin:/bin" \
+  "$bin/tester-terminal" --journal "журнал \$(x).csv" "$folder") || fail "--journal: failed"
+[ "$(cat "$log.journal")" = "$scratch/журнал \$(x).csv" ] || fail "--journal: the window gets '$(cat "$log.journal")'"
+grep -qF "журнал" "$log" && fail "--journal: the journal's path is on the terminal's command line"
+(cd "$scratch" && TERMINAL_LOG="$log" TESTER_TERMINAL=xterm PATH="$bin:/usr/bin:/bin" \
+  "$bin/tester-terminal" --journal=/srv/class/j.csv "$folder") || fail "--journal=: failed"
+[ "$(cat "$log.journal")" = "/srv/class/j.csv" ] || fail "--journal=: the window gets '$(cat "$log.journal")'"
+(cd "$scratch" && TERMINAL_LOG="$log" TESTER_TERMINAL=xterm TESTER_TERMINAL_JOURNAL=/old.csv PATH="$bin:/usr/bin:/bin" \
+  "$bin/tester-terminal" "$folder") || fail "no journal: failed"
+[ "$(cat "$log.journal")" = "(none)" ] || fail "without --journal the window still gets '$(cat "$log.journal")'"
+
 # Inside the window: tester beside the script runs in the folder; after an error the window waits for Enter.
 cat >"$bin/tester" <<'EOF2'
 #!/bin/sh
 printf 'tester ran in %s\n' "$PWD"
+for a in "$@"; do printf 'argument %s\n' "$a"; done
 exit "${FAKE_TESTER_CODE:-0}"
 EOF2
 chmod +x "$bin/tester"
 out=$(cd "$folder" && FAKE_TESTER_CODE=0 "$bin/tester-terminal" --in-window </dev/null) || fail "--in-window: tester's 0 is lost"
 grep -qF "tester ran in $folder" <<<"$out" || fail "--in-window: $out"
 grep -q 'Enter' <<<"$out" && fail "--in-window waits after a normal end"
+grep -q 'argument' <<<"$out" && fail "--in-window gives tester arguments: $out"
+out=$(cd "$folder" && TESTER_TERMINAL_JOURNAL="/srv/7 а/j.csv" "$bin/tester-terminal" --in-window </dev/null)
+[ "$(grep argument <<<"$out")" = "$(printf 'argument --journal\nargument /srv/7 а/j.csv')" ] ||
+  fail "--in-window does not hand the journal to tester: $out"
 set +e
 out=$(cd "$folder" && printf '\n' | FAKE_TESTER_CODE=11 "$bin/tester-terminal" --in-window)
 code=$?

@@ -2,12 +2,13 @@
 # Builds the .deb from a build tree and checks it as a school's computer would meet it: the files it holds,
 # the fields of its control file, that apt could install it here, and that the programs run from an unpacked
 # copy. As root it also installs the package with dpkg into a scratch root.
-#   check_package.sh CPACK BUILD_DIR VERSION
+#   check_package.sh CMAKE CPACK BUILD_DIR VERSION
 set -euo pipefail
 
-cpack=$1
-build_dir=$2
-version=$3
+cmake=$1
+cpack=$2
+build_dir=$3
+version=$4
 package=classroom-testing-kit
 
 scratch=$(mktemp -d)
@@ -38,6 +39,12 @@ for path in \
 done
 if grep -v '^\./usr/' <<<"$listing" | grep -q .; then fail "files outside /usr: $(grep -v '^\./usr/' <<<"$listing")"; fi
 if grep -q '^\./usr/local/' <<<"$listing"; then fail "files under /usr/local"; fi
+
+# `cmake --install` puts the very same files in place.
+DESTDIR="$scratch/destdir" "$cmake" --install "$build_dir" --prefix /usr >/dev/null
+installed=$(cd "$scratch/destdir" && find . ! -type d | sort)
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+[ "$installed" = "$packaged" ] || fail "cmake --install and the package differ: $(diff <(echo "$installed") <(echo "$packaged"))"
 
 # The control fields: the dependencies come from what the programs link, and nothing of the build's own tools.
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/real_file_system.h"
 #include "base/cp866.h"
-#include "harness/temp_dir.h"
-#include "support/working_directory.h"
 #include "base/program_exit.h"
+#include "harness/temp_dir.h"
 #include "support/fake_devices.h"
+#include "support/real_file_system.h"
 #include "support/test_texts.h"
+#include "support/working_directory.h"
 
 namespace kit {
 namespace {
@@ -126,7 +126,8 @@ TEST(TestFileReaderTest, HugeLineIsCutAndTheRestSkipped) {
 // A file system whose one file hands out its bytes in pieces of a few bytes, the sizes taken in turn.
 class PieceFileSystem final : public FileSystem {
  public:
-  PieceFileSystem(std::string bytes, std::vector<size_t> pieces) : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
+  PieceFileSystem(std::string bytes, std::vector<size_t> pieces)
+      : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
   std::vector<FolderEntry> ListFiles(const std::string&, const std::function<bool(std::string_view)>&) override {
     return {};
   }
@@ -187,14 +188,20 @@ TEST(TestFileReaderTest, ReportsEachLinesShape) {
     std::vector<int32_t> unmapped;
   };
   const std::vector<Case> cases = {
-      {"every end", "a\r\nbb\rccc\nd", {LineEnd::kCrLf, LineEnd::kCr, LineEnd::kLf, LineEnd::kNone}, {1, 2, 3, 1},
+      {"every end",
+       "a\r\nbb\rccc\nd",
+       {LineEnd::kCrLf, LineEnd::kCr, LineEnd::kLf, LineEnd::kNone},
+       {1, 2, 3, 1},
        {-1, -1, -1, -1}},
       {"ctrl-z ends the last line", "ab\x1Azz", {LineEnd::kNone}, {2}, {-1}},
       {"length before the cut", std::string(300, 'x') + "\r\n", {LineEnd::kCrLf}, {300}, {-1}},
       {"utf-8 letters count once, a dash has no code", "Жук — жук\n", {LineEnd::kLf}, {9}, {0x2014}},
       {"utf-8 C1 control", "a\xC2\x9D\n", {LineEnd::kLf}, {2}, {0x9D}},
       {"broken utf-8 after valid", "\xEF\xBB\xBFж\xC3(\n", {LineEnd::kLf}, {3}, {0xFFFD}},
-      {"the first unmapped counts, past the cut too", "ж" + std::string(300, 'y') + "€—\n", {LineEnd::kLf}, {303},
+      {"the first unmapped counts, past the cut too",
+       "ж" + std::string(300, 'y') + "€—\n",
+       {LineEnd::kLf},
+       {303},
        {0x20AC}},
       {"windows-1251", "\xD2\xE5\xF1\xF2\xF2\xF2 \x98\r\n", {LineEnd::kCrLf}, {8}, {0xFFFD}},
   };
@@ -234,7 +241,11 @@ TEST(TestFileReaderTest, Utf16WithItsByteOrderMarkReadsLikeTheOtherEncodings) {
   }
   // A lone surrogate and an odd byte at the end are broken characters.
   TestFileReader reader;
-  reader.OpenText(std::string("\xFF\xFE" "a\0\x00\xD8" "b\0\n\0c", 11));
+  reader.OpenText(
+      std::string("\xFF\xFE"
+                  "a\0\x00\xD8"
+                  "b\0\n\0c",
+                  11));
   const std::vector<ShapedLine> lines = ShapedLines(reader);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "a?b");
@@ -256,7 +267,8 @@ TEST(TestFileReaderTest, AFileReadInPiecesGivesTheLinesOfTheWholeText) {
     TestFileReader whole;
     whole.OpenText(bytes);
     const std::vector<ShapedLine> want = ShapedLines(whole);
-    for (const std::vector<size_t>& pieces : std::vector<std::vector<size_t>>{{1}, {3, 1, 2}, {7}, {65535}, {1 << 20}}) {
+    for (const std::vector<size_t>& pieces :
+         std::vector<std::vector<size_t>>{{1}, {3, 1, 2}, {7}, {65535}, {1 << 20}}) {
       SCOPED_TRACE(pieces.front());
       PieceFileSystem files(bytes, pieces);
       TestFileReader reader;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "testfile/test_file_reader.h"
-#include "support/test_texts.h"
 #include "support/fake_devices.h"
+#include "support/test_texts.h"
+#include "testfile/test_file_reader.h"
 
 namespace kit {
 namespace {

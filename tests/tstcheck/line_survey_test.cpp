@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "testfile/comment_line_count.h"
+#include "support/fake_devices.h"
 #include "testfile/comment_layout.h"
+#include "testfile/comment_line_count.h"
 #include "testfile/line_survey.h"
 #include "testfile/test_file_reader.h"
-#include "support/fake_devices.h"
 #include "tstcheck_fixtures.h"
 
 namespace kit {

@@ -6,9 +6,9 @@
 
 #include "run/question_lines.h"
 #include "run/run_state.h"
-#include "testfile/index_scan.h"
 #include "support/fake_devices.h"
 #include "support/test_texts.h"
+#include "testfile/index_scan.h"
 #include "tstcheck/file_check.h"
 #include "tstcheck/report.h"
 #include "tstcheck_fixtures.h"
@@ -103,7 +103,8 @@ TEST(TstcheckSummary, EncodingsAndLineEnds) {
       {"~\xD2\xE5\xF1\xF2 \xF2\xF0\xF3\xE4\xED\xFB\xE9\r\n#\xC2\xEE\xEF\xF0\xEE\xF1?\r\n!\xC4\xE0\r\n@1\r\n-\r\n",
        "Windows-1251; концы строк: CR LF"},
       // Notepad's "Юникод" and "Юникод big endian".
-      {testing::ToUtf16("~Тест\r\n#Вопрос?\r\n!Да\r\n@1\r\n-\r\n", true), "UTF-16 LE (с меткой BOM); концы строк: CR LF"},
+      {testing::ToUtf16("~Тест\r\n#Вопрос?\r\n!Да\r\n@1\r\n-\r\n", true),
+       "UTF-16 LE (с меткой BOM); концы строк: CR LF"},
       {testing::ToUtf16("~Тест\n#Вопрос?\n!Да\n@1\n-\n", false), "UTF-16 BE (с меткой BOM); концы строк: LF"},
   };
   for (const Case& c : cases) {
