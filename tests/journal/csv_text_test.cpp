@@ -68,7 +68,7 @@ TEST(CsvText, EveryHostileNameAndDescriptionReadsBackWholeInItsOwnColumn) {
     file += JournalRow(record);
   }
   const std::filesystem::path path = directory.WriteFile("journal.csv", file);
-  const auto rows = testing::ReadCsvWithPython(path);
+  const auto rows = csv_check::ReadCsvWithPython(path);
   ASSERT_EQ(rows.size(), HostileTexts().size() + 1);
   EXPECT_EQ(rows[0].front(), "Начало");  // the byte order mark is not part of the first heading
   for (size_t i = 0; i < HostileTexts().size(); ++i) {

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"enter_on_empty_beeps", Keys().Enter().Text(Cp("Оля")).Enter(), "Оля", 1},
         FieldCase{"blanks_only_is_empty", Keys().Text("   ").Enter().Text(Cp("Оля")).Enter(), "Оля", 1},
         FieldCase{"ends_trimmed", Keys().Text(Cp("  Оля Ким  ")).Enter(), "Оля Ким", 0},
+        FieldCase{"double_name", Keys().Text(Cp("Петров-Водкин Кузьма")).Enter(), "Петров-Водкин Кузьма", 0},
         FieldCase{"forty_at_most", Keys().Text(std::string(38, 'a')).Text(Cp("бвгд")).Enter(),
                   std::string(38, 'a') + "бв", 2},
         FieldCase{"extended_keys_change_nothing", Keys().Text("Ann").F1().Up().AltN().Enter(), "Ann", 0}),

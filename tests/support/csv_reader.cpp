@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace kit::testing {
+namespace kit::csv_check {
 namespace {
 
 // Python prints each row on a line of its own, each field as the hex of its UTF-8 bytes ("-" when empty), so no
@@ -57,4 +57,4 @@ std::vector<std::vector<std::string>> ReadCsvWithPython(const std::filesystem::p
   return rows;
 }
 
-}  // namespace kit::testing
+}  // namespace kit::csv_check

@@ -1,0 +1,169 @@
+// The class journal kept by the real tester: rows appended run after run, read back by a CSV reader we did not
+// write; a journal that cannot be reached; a journal whose last line was cut.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/csv_reader.h"
+#include "support/sample_test.h"
+#include "tester_screens.h"
+
+namespace kit::e2e {
+namespace {
+
+constexpr int kColumns = 14;
+constexpr const char* kHeader =
+    "\xEF\xBB\xBF"
+    "Начало;Длительность, с;Ученик;Компьютер;Пользователь;Файл теста;Тест;Балл;Наибольший балл;Процент;Оценка;"
+    "Время на тест, мин;Окончание;Баллы по вопросам\r\n";
+
+std::unique_ptr<PtySession> StartWithJournal(const TempDir& dir, const std::filesystem::path& journal) {
+  LaunchOptions options;
+  options.program = TesterPath();
+  options.args = {"--journal", journal.string()};
+  options.working_directory = dir.path();
+  return std::make_unique<PtySession>(options);
+}
+
+// Types `name` into the name window a few letters at a time: the keyboard holds 15 keys ahead, as the PC did.
+testing::AssertionResult TypeName(PtySession& tester, std::string_view name) {
+  size_t sent = 0;
+  size_t letters = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const bool ends_a_letter = i + 1 == name.size() || (static_cast<uint8_t>(name[i + 1]) & 0xC0) != 0x80;
+    if (!ends_a_letter || (++letters % 10 != 0 && i + 1 != name.size())) continue;
+    tester.Send(name.substr(sent, i + 1 - sent));
+    sent = i + 1;
+    if (auto shown = tester.WaitForText(name.substr(0, sent)); !shown) return shown;
+  }
+  return testing::AssertionSuccess();
+}
+
+// From the title screen through the name window into the first question.
+testing::AssertionResult ReachTheFirstQuestion(PtySession& tester, std::string_view name) {
+  ScreenSnapshot title;
+  if (auto shown = WaitForTitleScreen(tester, title); !shown) return shown;
+  tester.Send(key::kEnter);
+  if (auto shown = tester.WaitForText("Фамилия и имя"); !shown) return shown;
+  tester.Send(key::kEnter);  // an empty name is refused with a beep; the window stays
+  if (auto shown = TypeName(tester, name); !shown) return shown;
+  tester.Send(key::kEnter);
+  if (auto shown = tester.WaitForText("Столицы Европы"); !shown) return shown;
+  tester.Send(key::kEnter);
+  return tester.WaitForText("Вопрос N1.");
+}
+
+// Answers both questions for 5 points and leaves the program from the result screen.
+testing::AssertionResult AnswerAllAndLeave(PtySession& tester, std::string_view result_text) {
+  tester.Send(key::kDown);
+  tester.Send(key::kEnter);
+  if (auto shown = tester.WaitForText("Вопрос N2."); !shown) return shown;
+  tester.Send("Рим");
+  tester.Send(key::kEnter);
+  if (auto shown = tester.WaitForText(result_text); !shown) return shown;
+  tester.Send(key::Alt("x"));
+  if (auto shown = tester.WaitForText(kExitQuestion); !shown) return shown;
+  tester.Send("l");
+  return tester.WaitForExitCode(0);
+}
+
+TEST(JournalE2e, TwoRunsAppendTwoRowsThatASpreadsheetReaderReadsBackExactly) {
+  TempDir dir;
+  dir.WriteFile("capitals.tst", sample::CapitalsCp866());
+  std::filesystem::create_directory(dir.path() / "класс");
+  const std::filesystem::path journal = dir.path() / "класс" / "журнал.csv";
+
+  auto first = StartWithJournal(dir, journal);
+  ASSERT_TRUE(ReachTheFirstQuestion(*first, "Иванова Мария"));
+  ASSERT_TRUE(AnswerAllAndLeave(*first, "Отлично!"));
+
+  auto second = StartWithJournal(dir, journal);
+  ASSERT_TRUE(ReachTheFirstQuestion(*second, "Петров-Водкин Кузьма"));
+  second->Send(key::Alt("x"));
+  ASSERT_TRUE(second->WaitForText(kExitQuestion));
+  second->Send("l");
+  ASSERT_TRUE(second->WaitForExitCode(0));
+
+  EXPECT_EQ(dir.ReadFile("класс/журнал.csv").substr(0, std::string(kHeader).size()), kHeader);
+  const auto rows = csv_check::ReadCsvWithPython(journal);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) ASSERT_EQ(row.size(), static_cast<size_t>(kColumns));
+  EXPECT_EQ(rows[0][0], "Начало");
+
+  const auto& done = rows[1];
+  EXPECT_EQ(done[0].size(), 19u);  // 2026-09-01T08:30:05
+  EXPECT_EQ(done[0][10], 'T');
+  EXPECT_EQ(done[2], "Иванова Мария");
+  EXPECT_FALSE(done[3].empty());
+  EXPECT_FALSE(done[4].empty());
+  EXPECT_EQ(
+      std::vector<std::string>(done.begin() + 5, done.end()),
+      (std::vector<std::string>{"capitals.tst", "Столицы Европы", "5", "5", "100", "5", "5", "все вопросы", "2 3"}));
+  const auto& left = rows[2];
+  EXPECT_EQ(left[2], "Петров-Водкин Кузьма");
+  EXPECT_EQ(std::vector<std::string>(left.begin() + 5, left.end()),
+            (std::vector<std::string>{"capitals.tst", "Столицы Европы", "0", "5", "0", "2", "5", "прерван", "'- -"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "rezult.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "journal-unsent.csv"));
+}
+
+TEST(JournalE2e, UnreachableJournalKeepsTheRowShowsTheNoticeAndTheNextRunDeliversIt) {
+  TempDir dir;
+  dir.WriteFile("capitals.tst", sample::CapitalsCp866(false));
+  const std::filesystem::path journal = dir.path() / "server" / "journal.csv";
+
+  auto first = StartWithJournal(dir, journal);
+  ASSERT_TRUE(ReachTheFirstQuestion(*first, "Ann Lee"));
+  ASSERT_TRUE(first->WaitForQuiet());
+  first->Send(key::kDown);
+  first->Send(key::kEnter);
+  ASSERT_TRUE(first->WaitForText("Вопрос N2."));
+  first->Send("Рим");
+  first->Send(key::kEnter);
+  ASSERT_TRUE(first->WaitForText("Журнал недоступен: результат сохранён здесь и будет дописан позже"));
+  EXPECT_TRUE(first->WaitForText("Ваш итоговый балл: 5"));
+  first->Send(key::Alt("x"));
+  ASSERT_TRUE(first->WaitForText(kExitQuestion));
+  first->Send("l");
+  ASSERT_TRUE(first->WaitForExitCode(0));
+  EXPECT_EQ(dir.ReadFile("rezult.txt"), "\x82\xa0\xe8 \xa8\xe2\xae\xa3\xae\xa2\xeb\xa9 \xa1\xa0\xab\xab=5\r\n");
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  const std::string kept = dir.ReadFile("journal-unsent.csv");
+  EXPECT_NE(kept.find(";Ann Lee;"), std::string::npos);
+
+  std::filesystem::create_directory(dir.path() / "server");
+  auto second = StartWithJournal(dir, journal);
+  ASSERT_TRUE(ReachTheFirstQuestion(*second, "Bob"));
+  ASSERT_TRUE(AnswerAllAndLeave(*second, "Ваш итоговый балл: 5"));
+  EXPECT_EQ(dir.ReadFile("server/journal.csv"),
+            kHeader + kept + dir.ReadFile("server/journal.csv").substr(std::string(kHeader).size() + kept.size()));
+  const auto rows = csv_check::ReadCsvWithPython(journal);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][2], "Ann Lee");
+  EXPECT_EQ(rows[2][2], "Bob");
+  EXPECT_EQ(dir.ReadFile("journal-unsent.csv"), "");
+}
+
+TEST(JournalE2e, JournalWhoseLastLineWasCutKeepsTheNextRowWhole) {
+  TempDir dir;
+  dir.WriteFile("capitals.tst", sample::CapitalsCp866());
+  const std::filesystem::path journal =
+      dir.WriteFile("journal.csv", std::string(kHeader) + "2026-09-01T08:00:00;60;Cut Off;pc;u;capitals.tst;Сто");
+
+  auto tester = StartWithJournal(dir, journal);
+  ASSERT_TRUE(ReachTheFirstQuestion(*tester, "Whole"));
+  ASSERT_TRUE(AnswerAllAndLeave(*tester, "Отлично!"));
+
+  const auto rows = csv_check::ReadCsvWithPython(journal);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].size(), 7u);  // the cut row, as it was left
+  ASSERT_EQ(rows[2].size(), static_cast<size_t>(kColumns));
+  EXPECT_EQ(rows[2][2], "Whole");
+  EXPECT_EQ(rows[2][12], "все вопросы");
+}
+
+}  // namespace
+}  // namespace kit::e2e
