@@ -1,12 +1,10 @@
 #include "devices/program_main.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -26,13 +24,6 @@
 
 namespace kit {
 namespace {
-
-// The terminal speaks UTF-8; the user's locale is taken when it does too, C.UTF-8 otherwise.
-void UseUtf8Locale() {
-  if (std::setlocale(LC_ALL, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
-}
 
 void Report(const char* program, const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s: %s\n", program, message.c_str());
@@ -70,7 +61,8 @@ bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
 }  // namespace
 
 int RunProgram(const char* program, const std::function<int(Devices&)>& body, const SizeNoticeExit& notice_exit) {
-  UseUtf8Locale();
+  // No setlocale: the programs write UTF-8 and code page 866 themselves and call nothing whose result depends on
+  // the locale, and loading the user's locale data cost more than drawing the first screen.
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     Report(program, "ошибка 11: нужен терминал: стандартный ввод и вывод программы должны быть терминалом");
     return kErrorNotATerminal;

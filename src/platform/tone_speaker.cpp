@@ -2,11 +2,55 @@
 
 #ifdef KIT_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
 
 namespace kit {
+
+#ifdef KIT_HAVE_ALSA
+// The part of ALSA the speaker uses, found in the library when the first tone opens it: a machine without ALSA
+// runs all the same, and start-up neither loads nor links it. Only the headers are needed to build.
+struct ToneSpeaker::SoundLibrary {
+  void* handle = nullptr;
+  decltype(&snd_lib_error_set_handler) set_error_handler = nullptr;
+  decltype(&snd_pcm_open) open = nullptr;
+  decltype(&snd_pcm_nonblock) nonblock = nullptr;
+  decltype(&snd_pcm_set_params) set_params = nullptr;
+  decltype(&snd_pcm_close) close = nullptr;
+  decltype(&snd_pcm_drain) drain = nullptr;
+  decltype(&snd_pcm_prepare) prepare = nullptr;
+  decltype(&snd_pcm_writei) writei = nullptr;
+  decltype(&snd_pcm_recover) recover = nullptr;
+
+  // The library `name` with every function, or nullptr.
+  static std::unique_ptr<SoundLibrary> Load(const char* name) {
+    auto library = std::make_unique<SoundLibrary>();
+    library->handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library->handle == nullptr) return nullptr;
+    const bool found =
+        library->Find(library->set_error_handler, "snd_lib_error_set_handler") &&
+        library->Find(library->open, "snd_pcm_open") && library->Find(library->nonblock, "snd_pcm_nonblock") &&
+        library->Find(library->set_params, "snd_pcm_set_params") && library->Find(library->close, "snd_pcm_close") &&
+        library->Find(library->drain, "snd_pcm_drain") && library->Find(library->prepare, "snd_pcm_prepare") &&
+        library->Find(library->writei, "snd_pcm_writei") && library->Find(library->recover, "snd_pcm_recover");
+    return found ? std::move(library) : nullptr;
+  }
+  // The library is never closed: ALSA keeps its parsed configuration in its own globals for the whole process, as a
+  // linked library would, and unloading it would strand that memory.
+
+ private:
+  template <typename Function>
+  bool Find(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+  }
+};
+#else
+struct ToneSpeaker::SoundLibrary {};
+#endif
+
 namespace {
 
 constexpr int kSampleRate = 44100;
@@ -16,14 +60,14 @@ constexpr int kChunkMs = 10;  // how often a long tone looks for a request to en
 // ALSA reports problems on standard error, which would land in the middle of the screen.
 extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-snd_pcm_t* OpenSoundCard() {
-  snd_lib_error_set_handler(QuietAlsa);
+snd_pcm_t* OpenSoundCard(const ToneSpeaker::SoundLibrary& alsa) {
+  alsa.set_error_handler(QuietAlsa);
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking, so that a busy device does not hold up the start.
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
-  if (snd_pcm_nonblock(pcm, 0) < 0 ||
-      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1, 50000) < 0) {
-    snd_pcm_close(pcm);
+  if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  if (alsa.nonblock(pcm, 0) < 0 ||
+      alsa.set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1, 50000) < 0) {
+    alsa.close(pcm);
     return nullptr;
   }
   return pcm;
@@ -32,14 +76,19 @@ snd_pcm_t* OpenSoundCard() {
 
 }  // namespace
 
-ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card)
-    : signals_(signals), ring_bell_(std::move(ring_bell)), wave_(kSampleRate), sound_card_wanted_(use_sound_card) {}
+ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card,
+                         std::string sound_library)
+    : signals_(signals),
+      ring_bell_(std::move(ring_bell)),
+      wave_(kSampleRate),
+      sound_card_wanted_(use_sound_card),
+      sound_library_name_(std::move(sound_library)) {}
 
 ToneSpeaker::~ToneSpeaker() { CloseSoundCard(); }
 
 void ToneSpeaker::CloseSoundCard() {
 #ifdef KIT_HAVE_ALSA
-  if (pcm_ != nullptr) snd_pcm_close(static_cast<snd_pcm_t*>(pcm_));
+  if (pcm_ != nullptr) alsa_->close(static_cast<snd_pcm_t*>(pcm_));
 #endif
   pcm_ = nullptr;
 }
@@ -50,7 +99,8 @@ void ToneSpeaker::ToneOn(int hz) {
   if (sound_card_wanted_) {
     sound_card_wanted_ = false;
 #ifdef KIT_HAVE_ALSA
-    pcm_ = OpenSoundCard();
+    alsa_ = SoundLibrary::Load(sound_library_name_.c_str());
+    if (alsa_ != nullptr) pcm_ = OpenSoundCard(*alsa_);
 #endif
   }
   // Without a sound card each tone is one ring of the bell, the pauses between them kept: the high tune (five
@@ -68,8 +118,8 @@ void ToneSpeaker::ToneOff() {
   if (pcm_ != nullptr) {
     // What is queued still plays to its end, so the last note keeps its length; then the device is ready again.
     auto* pcm = static_cast<snd_pcm_t*>(pcm_);
-    snd_pcm_drain(pcm);
-    snd_pcm_prepare(pcm);
+    alsa_->drain(pcm);
+    alsa_->prepare(pcm);
   }
 #endif
 }
@@ -94,8 +144,8 @@ void ToneSpeaker::Play(int ms) {
     size_t written = 0;
     while (written < samples_.size()) {
       // The write blocks while the device's buffer is full: the time passes as the samples play.
-      snd_pcm_sframes_t result = snd_pcm_writei(pcm, samples_.data() + written, samples_.size() - written);
-      if (result < 0) result = snd_pcm_recover(pcm, static_cast<int>(result), 1);
+      snd_pcm_sframes_t result = alsa_->writei(pcm, samples_.data() + written, samples_.size() - written);
+      if (result < 0) result = alsa_->recover(pcm, static_cast<int>(result), 1);
       if (result < 0) {
         // The device failed for good: the rest of the run sleeps instead.
         CloseSoundCard();

@@ -127,6 +127,20 @@ TEST_F(KeyboardFixture, APasteFarBeyondTheTypeAheadIsDroppedAtOnce) {
   EXPECT_EQ(keyboard.ReadKeyByte(), 'z') << "the whole paste was read, and its rest dropped";
 }
 
+TEST_F(KeyboardFixture, WithoutTheSoundLibraryATuneRingsTheBell) {
+  // A machine without ALSA: the library is looked for at the first tone, and its absence costs only the bell.
+  int rings = 0;
+  ToneSpeaker speaker(
+      signals_, [&] { ++rings; }, true, "libkit-no-such-sound-library.so.2");
+  EXPECT_EQ(rings, 0) << "nothing is opened before the first tone";
+  speaker.ToneOn(440);
+  speaker.Pause(5);
+  speaker.ToneOn(880);
+  speaker.ToneOff();
+  EXPECT_FALSE(speaker.HasSoundCard());
+  EXPECT_EQ(rings, 2) << "one ring for each tone";
+}
+
 TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
   int rings = 0;
   ToneSpeaker speaker(
