@@ -3,8 +3,8 @@
 // run out, or by its own exit or runtime error.
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>

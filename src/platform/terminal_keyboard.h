@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/key_decoder.h"
 #include "devices/keyboard.h"
+#include "platform/key_decoder.h"
 #include "platform/signal_watch.h"
 
 namespace kit {

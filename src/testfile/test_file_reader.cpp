@@ -167,7 +167,12 @@ void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) 
     position_ = stop;
     return;
   }
-  // The counts are kept in locals: the stores into `line` could otherwise alias them and slow every character.
+  // Everything the loop changes is a local, and the characters kept go to a local array: stores into `line`
+  // could otherwise alias the members and slow every character.
+  const bool windows = encoding_ == TextEncoding::kWindows1251;
+  const size_t room = kMaxLineLength - std::min(line.size(), kMaxLineLength);
+  char kept[kMaxLineLength];
+  size_t kept_count = 0;
   size_t pos = position_;
   size_t length = 0;
   int32_t unmapped = shape_.unmapped;
@@ -175,7 +180,7 @@ void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) 
   while (pos < stop) {
     const uint8_t lead = bytes[pos];
     int32_t ch = lead;
-    if (encoding_ == TextEncoding::kWindows1251) {
+    if (windows) {
       ch = Windows1251ToUnicode(lead);
       ++pos;
     } else if (lead < 0x80) {
@@ -188,12 +193,12 @@ void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) 
       ch = DecodeUtf8(view, pos);
     }
     ++length;
-    const bool line_full = line.size() >= kMaxLineLength;
-    if (line_full && (unmapped >= 0 || (ch >= 0 && ch < 0x80))) continue;  // only counted
+    if (kept_count == room && (unmapped >= 0 || (ch >= 0 && ch < 0x80))) continue;  // only counted
     const int code = Cp866CodeOf(ch);
     if (code < 0 && unmapped < 0) unmapped = ch < 0 ? kBrokenSequence : ch;
-    if (!line_full) line += code < 0 ? '?' : static_cast<char>(code);
+    if (kept_count < room) kept[kept_count++] = code < 0 ? '?' : static_cast<char>(code);
   }
+  line.append(kept, kept_count);
   shape_.length += length;
   shape_.unmapped = unmapped;
   // A character that starts before `stop` is taken whole, even where it ends after it (the bytes kept back at a

@@ -11,8 +11,8 @@
 #include "base/cp866.h"
 #include "base/program_exit.h"
 #include "harness/temp_dir.h"
-#include "platform/posix_file_system.h"
 #include "support/fake_devices.h"
+#include "support/real_file_system.h"
 #include "support/test_texts.h"
 #include "support/working_directory.h"
 #include "testfile/text_encoding.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The real files of the test's temporary directory.
 FileSystem& Files() {
-  static PosixFileSystem files;
+  static testing::RealFileSystem files;
   return files;
 }
 
