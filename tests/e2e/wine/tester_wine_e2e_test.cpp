@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "harness/captured_run.h"
 #include "tester_screens.h"
 
 namespace kit::e2e {
@@ -70,7 +72,10 @@ struct WineSetup {
   std::string runner = Setting("KIT_WINE_RUN");
   std::string prefix = Setting("KIT_WINE_PREFIX");
   std::string tester = Setting("KIT_WINDOWS_TESTER");
-  bool Complete() const { return !runner.empty() && !prefix.empty() && std::filesystem::exists(tester); }
+  std::string tstcheck = Setting("KIT_WINDOWS_TSTCHECK");
+  bool Complete() const {
+    return !runner.empty() && !prefix.empty() && std::filesystem::exists(tester) && std::filesystem::exists(tstcheck);
+  }
 };
 
 class TesterUnderWine : public testing::Test {
@@ -79,13 +84,17 @@ class TesterUnderWine : public testing::Test {
     if (!setup_.Complete()) GTEST_SKIP() << "run by the Windows build's ctest, which names Wine and tester.exe";
   }
 
-  std::unique_ptr<PtySession> Start() {
+  // How to start `program` (a .exe) under Wine in the test's folder.
+  LaunchOptions Under(const std::string& program, std::vector<std::string> args = {}) {
     LaunchOptions options;
     options.program = setup_.runner;
-    options.args = {"--prefix", setup_.prefix, setup_.tester};
+    options.args = {"--prefix", setup_.prefix, program};
+    options.args.insert(options.args.end(), args.begin(), args.end());
     options.working_directory = dir_.path();
-    return std::make_unique<PtySession>(options);
+    return options;
   }
+
+  std::unique_ptr<PtySession> Start() { return std::make_unique<PtySession>(Under(setup_.tester)); }
 
   // Copies a sample test from the repository into the test's folder.
   void UseSample(const std::string& name) { dir_.CopyIn(std::filesystem::path(ExamplesDir()) / name, name); }
@@ -160,6 +169,26 @@ TEST_F(TesterUnderWine, TakesASampleTestAndWritesTheResultFile) {
   ASSERT_TRUE(tester->WaitForText(kExitQuestion));
   tester->Send("l");  // the key of 'д' on the Latin layout
   ASSERT_TRUE(tester->WaitForExitCode(0, kWineTimeout));
+}
+
+TEST_F(TesterUnderWine, WithoutAConsoleSaysSoOnStandardErrorAndEnds) {
+  const CapturedRun run = RunWithoutTerminal(Under(setup_.tester), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(run.exit.has_value()) << "still running after " << kWineTimeout.count() << " ms";
+  EXPECT_EQ(run.exit->code, 11) << run.exit->Describe();
+  EXPECT_NE(run.err.find("tester: ошибка 11: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "rezult.txt"));
+}
+
+TEST_F(TesterUnderWine, TstcheckChecksTheSamplesOfItsFolder) {
+  UseSample("capitals.tst");
+  UseSample("russian.tst");
+  const CapturedRun run = RunWithoutTerminal(Under(setup_.tstcheck), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(run.exit.has_value());
+  EXPECT_EQ(run.exit->code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("capitals.tst"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("russian.tst"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Столицы Европы"), std::string::npos) << "UTF-8 as on Linux: " << run.out;
 }
 
 }  // namespace
