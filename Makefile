@@ -1,14 +1,16 @@
 # The two commands of the README, and a few more for developers.
 #   make run    builds tester and starts it on the sample tests (in build/default/run, so the checkout stays clean)
 #   make test   builds everything and runs every test: the normal build, clang-tidy, a short fuzz run, the
-#               sanitizer build
+#               sanitizer build, and the Windows programs under Wine (skipped where mingw-w64 or Wine is missing)
 #   make package   the .deb for the school's computers (build/default/classroom-testing-kit_*.deb)
 #   make tarball   fully static programs in a .tar.gz for any Linux (build/static/classroom-testing-kit-*.tar.gz)
+#   make windows   the Windows programs and their zip, cross-built (build/windows/classroom-testing-kit-*-windows.zip)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build programs run test test-default test-asan fuzz tidy bench install package tarball clean
+.PHONY: all bootstrap build programs run test test-default test-asan test-windows windows fuzz tidy bench install \
+	package tarball clean
 
 all: build
 
@@ -25,7 +27,7 @@ run: build
 	cp examples/*.tst build/default/run/
 	cd build/default/run && ../src/shell/tester
 
-test: bootstrap test-default tidy fuzz test-asan
+test: bootstrap test-default tidy fuzz test-asan test-windows
 
 test-default:
 	cmake --preset ci
@@ -41,6 +43,12 @@ test-asan:
 programs:
 	cmake --preset programs
 	cmake --build --preset programs -j $(JOBS)
+
+windows: bootstrap
+	@tools/test-windows --build-only
+
+test-windows:
+	@tools/test-windows
 
 fuzz:
 	tools/run-fuzz $(FUZZ_SECONDS)

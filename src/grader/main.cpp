@@ -4,8 +4,8 @@
 
 #include "base/command_line.h"
 #include "base/program_exit.h"
+#include "devices/program_main.h"
 #include "grader/grader_program.h"
-#include "platform/program_main.h"
 #include "screen/console.h"
 
 namespace {
@@ -43,7 +43,7 @@ kit::ProgramSpec GraderSpec() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kit::CommandLine line = kit::ReadCommandLine(GraderSpec(), kit::ArgumentsOf(argc, argv),
+  const kit::CommandLine line = kit::ReadCommandLine(GraderSpec(), kit::ProgramArguments(argc, argv),
                                                      kit::LanguageFromEnvironment(), std::cout, std::cerr);
   if (line.exit_code) return *line.exit_code;
   return kit::RunProgram("grader",

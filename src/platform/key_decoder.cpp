@@ -12,34 +12,6 @@ constexpr uint8_t kScanAltO = 24;
 // A sequence longer than this is garbage: it is dropped whole, however it arrives, and the held bytes stay bounded.
 constexpr size_t kLongestSequence = 32;
 
-// The three letter rows of the PC keyboard and the scan code of each row's first key.
-struct KeyRow {
-  std::u32string_view latin;
-  std::u32string_view russian;
-  uint8_t first_scan;
-};
-constexpr KeyRow kKeyRows[] = {
-    {U"qwertyuiop", U"йцукенгшщз", 16},
-    {U"asdfghjkl", U"фывапролд", 30},
-    {U"zxcvbnm", U"ячсмить", 44},
-};
-
-char32_t LowerCase(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
-  if (ch >= U'\u0410' && ch <= U'\u042F') return ch + 0x20;
-  return ch;
-}
-
-uint8_t ScanInRows(char32_t ch, bool russian) {
-  ch = LowerCase(ch);
-  for (const KeyRow& row : kKeyRows) {
-    std::u32string_view letters = russian ? row.russian : row.latin;
-    size_t index = letters.find(ch);
-    if (index != std::u32string_view::npos) return static_cast<uint8_t>(row.first_scan + index);
-  }
-  return 0;
-}
-
 void EmitExtended(std::vector<uint8_t>& keys, uint8_t scan) {
   if (scan == 0) return;
   keys.push_back(0);
@@ -270,13 +242,6 @@ size_t DecodeHighByte(std::string_view s, bool at_end, std::vector<uint8_t>& key
 }
 
 }  // namespace
-
-uint8_t LetterScanCode(char32_t letter) { return ScanInRows(letter, false); }
-
-uint8_t LayoutScanCode(char32_t letter) {
-  uint8_t scan = ScanInRows(letter, true);
-  return scan != 0 ? scan : ScanInRows(letter, false);
-}
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<uint8_t>& keys) {
   held_.append(bytes);

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "base/key_codes.h"
+#include "base/key_layout.h"
 
 namespace kit {
-
-/// The scan code of the key carrying Latin letter `letter` (either case), or 0 for any other character.
-uint8_t LetterScanCode(char32_t letter);
-
-/// The scan code of the key carrying `letter` on the Russian layout (either case, Latin letters too), or 0.
-uint8_t LayoutScanCode(char32_t letter);
 
 /// Where the decoder stands in an over-long sequence it is dropping.
 enum class SkipPhase : uint8_t {

@@ -311,13 +311,6 @@ void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint
   }
 }
 
-std::vector<std::string> SizeNoticeLines(int columns, int rows, const std::string& exit_hint) {
-  std::vector<std::string> lines = {"Нужно 80×25, сейчас " + std::to_string(columns) + "×" + std::to_string(rows) +
-                                    ". Увеличьте окно."};
-  if (!exit_hint.empty()) lines.push_back(exit_hint);
-  return lines;
-}
-
 void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows,
                       const std::string& exit_hint) {
   const std::vector<std::string> lines = SizeNoticeLines(columns, rows, exit_hint);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/size_notice.h"
 #include "platform/terminal_codes.h"
 
 namespace kit {
@@ -82,10 +83,6 @@ uint8_t CommonBlankAttribute(const uint8_t* cells);
 
 /// Appends the glyph of code page 866 `code` as UTF-8; code 0 shows as a blank.
 void AppendGlyph(std::string& out, uint8_t code);
-
-/// The lines of the notice shown while the terminal is smaller than the page, UTF-8: the size needed and the size
-/// now, then `exit_hint` (how to leave the program meanwhile) when there is one.
-std::vector<std::string> SizeNoticeLines(int columns, int rows, const std::string& exit_hint = "");
 
 /// Appends the notice, centred in a terminal of `columns` x `rows`, each line cut to the width.
 void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns, int rows,

@@ -1,4 +1,4 @@
-#include "platform/program_main.h"
+#include "devices/program_main.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/program_exit.h"
 #include "platform/monotonic_clock.h"
 #include "platform/posix_file_system.h"
@@ -108,6 +109,14 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
   if (out_fd != STDOUT_FILENO) close(out_fd);
   Report(program, message);
   return code;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return ArgumentsOf(argc, argv); }
+
+int RunTextProgram(int argc, char** argv,
+                   const std::function<int(const std::vector<std::string>& args, FileSystem& files)>& body) {
+  PosixFileSystem files;
+  return body(ProgramArguments(argc, argv), files);
 }
 
 }  // namespace kit

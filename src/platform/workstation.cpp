@@ -1,4 +1,4 @@
-#include "platform/workstation.h"
+#include "devices/workstation.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/command_line.h"
-#include "platform/program_main.h"
-#include "platform/workstation.h"
+#include "devices/program_main.h"
+#include "devices/workstation.h"
 #include "screen/console.h"
 #include "shell/tester_program.h"
 
@@ -57,7 +57,7 @@ kit::ProgramSpec TesterSpec() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kit::CommandLine line = kit::ReadCommandLine(TesterSpec(), kit::ArgumentsOf(argc, argv),
+  const kit::CommandLine line = kit::ReadCommandLine(TesterSpec(), kit::ProgramArguments(argc, argv),
                                                      kit::LanguageFromEnvironment(), std::cout, std::cerr);
   if (line.exit_code) return *line.exit_code;
   // Alt+X leaves tester at the size notice too, at once: the exit question could not be seen there.

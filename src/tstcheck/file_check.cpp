@@ -174,9 +174,9 @@ class Checker {
                 "этих баллах tester покажет пустое окно");
           block.last_line = block.first_line - 1;
         } else {
-          Error(block.head_line,
-                "последний блок комментария не закрыт строкой «-»: без неё tester не найдёт, где "
-                "кончается его текст");
+          Warning(block.head_line,
+                  "последний блок комментария не закрыт строкой «-»: tester покажет его текст до конца файла; "
+                  "допишите «-» после него");
           block.last_line = LineCount();
         }
       } else if (block.first_line > block.last_line) {

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/command_line.h"
-#include "platform/posix_file_system.h"
+#include "devices/program_main.h"
 #include "tstcheck/tstcheck_program.h"
 
 namespace {
@@ -26,9 +27,10 @@ std::string GuidePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kit::TstcheckSettings settings{kit::LanguageFromEnvironment(), GuidePath()};
-  kit::PosixFileSystem files;
-  const int code = kit::RunTstcheck(kit::ArgumentsOf(argc, argv), files, std::cout, std::cerr, settings);
-  std::cout.flush();
-  return code;
+  return kit::RunTextProgram(argc, argv, [](const std::vector<std::string>& args, kit::FileSystem& files) {
+    const kit::TstcheckSettings settings{kit::LanguageFromEnvironment(), GuidePath()};
+    const int code = kit::RunTstcheck(args, files, std::cout, std::cerr, settings);
+    std::cout.flush();
+    return code;
+  });
 }

@@ -35,13 +35,24 @@ std::string LineEndsName(const LineEndCounts& ends) {
   return mixed + ")";
 }
 
-// The scores that choose block `block` (1-based), as "1–2" ranges; empty when none does.
-std::string BlockScores(const TestCheck& check, int block) {
+// The block tester chooses for each score from INT16_MIN up (0 for none), worked out once for all blocks.
+std::vector<uint8_t> ChosenBlocks(const TestCheck& check) {
   TestIndex index;
   index.CommentCount = static_cast<int16_t>(check.summary.blocks.size());
-  for (size_t i = 0; i < check.summary.blocks.size(); ++i) {
+  for (size_t i = 0; i < check.summary.blocks.size() && i + 1 < index.CommentThreshold.size(); ++i) {
     index.CommentThreshold[i + 1] = check.summary.blocks[i].high;
   }
+  std::vector<uint8_t> chosen;
+  if (check.summary.blocks.empty()) return chosen;
+  chosen.reserve(size_t{1} << 16);
+  for (int score = INT16_MIN; score <= INT16_MAX; ++score) {
+    chosen.push_back(static_cast<uint8_t>(FindCommentBlock(index, static_cast<int16_t>(score))));
+  }
+  return chosen;
+}
+
+// The scores that choose block `block` (1-based) by `chosen`, as "1–2" ranges; empty when none does.
+std::string BlockScores(const std::vector<uint8_t>& chosen, int block) {
   std::string out;
   int start = 0;
   bool open = false;
@@ -51,12 +62,13 @@ std::string BlockScores(const TestCheck& check, int block) {
     if (end > start) out += "–" + std::to_string(end);
     open = false;
   };
-  for (int score = INT16_MIN; score <= INT16_MAX; ++score) {
-    const bool chosen = FindCommentBlock(index, static_cast<int16_t>(score)) == block;
-    if (chosen && !open) {
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const int score = static_cast<int>(i) + INT16_MIN;
+    const bool mine = chosen[i] == block;
+    if (mine && !open) {
       start = score;
       open = true;
-    } else if (!chosen && open) {
+    } else if (!mine && open) {
       close(score - 1);
     }
   }
@@ -98,9 +110,10 @@ std::string FormatSummary(std::string_view shown_name, const TestCheck& check) {
     out += "  комментария нет: итоговый балл показывается на экране и записывается в файл \"rezult.txt\"\n";
   } else {
     out += "  комментарий по баллам:\n";
+    const std::vector<uint8_t> chosen = ChosenBlocks(check);
     for (size_t i = 0; i < s.blocks.size(); ++i) {
       const CheckedBlock& block = s.blocks[i];
-      const std::string scores = BlockScores(check, static_cast<int>(i + 1));
+      const std::string scores = BlockScores(chosen, static_cast<int>(i + 1));
       out += "    блок " + std::to_string(i + 1) + " (строка " + std::to_string(block.head_line) +
              "): баллы: " + (scores.empty() ? std::string("никакие") : scores) + "; " +
              std::to_string(block.laid_out_lines) + " " + LinesWord(block.laid_out_lines) + " на экране" +

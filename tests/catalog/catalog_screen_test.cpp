@@ -486,6 +486,9 @@ TEST_F(SelectTestTest, SixtyFilesListFifty) {
 }
 
 TEST_F(SelectTestTest, NamesAreKeptWholeAndShownInCodePage866) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names on Windows are Unicode: a name of raw bytes cannot be made there";
+#endif
   dir_.WriteFile("Контрольная работа по физике.tst", "~Ф\r\n");
   dir_.WriteFile(std::string("bad\xFF\x1B[2J.tst"), "~B\r\n");
   Run(Keys().Enter());

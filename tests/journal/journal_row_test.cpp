@@ -6,6 +6,9 @@
 
 #include "base/school_mark.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace kit {
 namespace {
 
@@ -83,6 +86,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScorePercentTest,
                                            PercentCase{2, 3, 66}, PercentCase{1, 3, 33}, PercentCase{9, 10, 90},
                                            PercentCase{-1, 3, -34}, PercentCase{12, 10, 120},
                                            PercentCase{0, 0, std::nullopt}, PercentCase{3, -2, std::nullopt}));
+
+}  // namespace
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+JournalRecord SampleRow(LocalTime started, int64_t seconds, std::string pupil, std::string computer, std::string login,
+                        std::string file, std::string description, int score, int highest, int limit, RunEnding ending,
+                        std::vector<std::optional<int>> points) {
+  return {started,
+          seconds,
+          std::move(pupil),
+          std::move(computer),
+          std::move(login),
+          std::move(file),
+          std::move(description),
+          score,
+          highest,
+          limit,
+          ending,
+          std::move(points)};
+}
+
+TEST(JournalRow, SampleJournalOfTheExamplesIsWhatTesterWrites) {
+  const std::vector<JournalRecord> records = {
+      SampleRow({2026, 9, 1, 8, 30, 5}, 212, "Иванова Мария", "class-pc-03", "pupil03", "capitals.tst",
+                "Столицы Европы", 5, 5, 5, RunEnding::kAllQuestions, {2, 3}),
+      SampleRow({2026, 9, 1, 8, 30, 40}, 300, "Петров-Водкин Кузьма", "class-pc-07", "pupil07", "capitals.tst",
+                "Столицы Европы", 2, 5, 5, RunEnding::kTimeUp, {2, std::nullopt}),
+      SampleRow({2026, 9, 1, 8, 31, 2}, 41, "Ли Анна", "class-pc-11", "pupil11", "capitals.tst", "Столицы Европы", 0, 5,
+                5, RunEnding::kLeft, {std::nullopt, std::nullopt}),
+      SampleRow({2026, 9, 1, 8, 42, 17}, 486, "Иванова Мария", "class-pc-03", "pupil03", "arithmetic.tst",
+                "Устный счёт", 5, 6, 0, RunEnding::kAllQuestions, {1, 1, 0, 1, 1, 1}),
+  };
+  std::string expected = JournalHeader();
+  for (const JournalRecord& record : records) expected += JournalRow(record);
+  std::ifstream in(std::string(KIT_EXAMPLES_DIR) + "/journal-sample.csv", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sample, expected);
+}
 
 }  // namespace
 }  // namespace kit

@@ -61,6 +61,44 @@ TEST(AppendRecord, RefusesWhatIsNotARegularFileWithoutWaiting) {
   EXPECT_FALSE(files.AppendRecord((directory.path() / "missing" / "j.csv").string(), "H\r\n", "a\r\n"));
 }
 
+TEST(AppendRecord, LockHeldTooLongGivesUpAndTheAbandonedRecordNeverLands) {
+  e2e::TempDir directory;
+  const std::string path = directory.WriteFile("j.csv", "H\r\n").string();
+  int go[2];
+  int locked[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(locked), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // Another machine's writer that hangs while it holds the lock.
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool ok = fd >= 0 && ::fcntl(fd, F_SETLKW, &whole) == 0;
+    char byte = ok ? 'y' : 'n';
+    if (::write(locked[1], &byte, 1) != 1) ::_exit(1);
+    if (::read(go[0], &byte, 1) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+
+  PosixFileSystem files;
+  EXPECT_FALSE(files.AppendRecord(path, "H\r\n", "abandoned\r\n"));
+  EXPECT_EQ(Bytes(path), "H\r\n");
+
+  byte = 'g';
+  ASSERT_EQ(::write(go[1], &byte, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  EXPECT_TRUE(files.AppendRecord(path, "H\r\n", "next\r\n"));
+  EXPECT_EQ(Bytes(path), "H\r\nnext\r\n");
+  for (int fd : {go[0], go[1], locked[0], locked[1]}) ::close(fd);
+}
+
 // A record long enough that two writers mixing their bytes would show.
 std::string Record(int writer, int number) {
   return std::to_string(writer) + ";" + std::to_string(number) + ";" +

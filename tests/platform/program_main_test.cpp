@@ -1,4 +1,4 @@
-#include "platform/program_main.h"
+#include "devices/program_main.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -219,6 +219,9 @@ TEST(Results, AReadErrorInTheCommentaryEndsTheProgramWithTheReadError) {
 }
 
 TEST(Results, TestFileGoneBeforeTheCommentaryTakesTheScorePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file still open is not gone on Windows: removing it waits until it is closed";
+#endif
   RunFixture f;
   f.UseTest(testing::ExampleTestLines());
   Keys keys = FivePoints();

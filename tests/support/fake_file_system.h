@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "platform/posix_file_system.h"
+#include "support/real_file_system.h"
 
 namespace kit::testing {
 
-/// The real POSIX file system, but a read of a named file can fail part-way, a file can vanish between the
+/// The real file system, but a read of a named file can fail part-way, a file can vanish between the
 /// search and the open, and the replace of a file can fail as on a full disk, all in-process and as any user.
 class FaultyFileSystem final : public FileSystem {
  public:
@@ -35,7 +35,7 @@ class FaultyFileSystem final : public FileSystem {
   bool append_fails = false;
 
  private:
-  PosixFileSystem real_;
+  RealFileSystem real_;
   std::map<std::string, size_t> read_limits_;
   std::set<std::string> vanished_;
   std::set<std::string> refused_appends_;

@@ -97,7 +97,7 @@ std::vector<FindingCase> Cases() {
       {"ThresholdsDescending", Join({{"~Т"}, kOneQuestion, {"^5", "А", "^3", "Б", "-"}}), 8, E, "не больше порога"},
       {"FirstThresholdZero", Join({{"~Т"}, kOneQuestion, {"^0", "А", "-"}}), 6, E, "порог первого блока"},
       {"NoEndAfterLastQuestion", {"~Т", "#Вопрос?", "!Да", "@1"}, 2, W, "нет строки конца"},
-      {"LastBlockNotClosed", Join({{"~Т"}, kOneQuestion, {"^1", "Хорошо"}}), 6, E, "не закрыт"},
+      {"LastBlockNotClosed", Join({{"~Т"}, kOneQuestion, {"^1", "Хорошо"}}), 6, W, "до конца файла"},
       {"BlockWithoutText", Join({{"~Т"}, kOneQuestion, {"^1", "^2", "Т", "-"}}), 6, E, "нет текста"},
       {"EndRightAfterHead", Join({{"~Т"}, kOneQuestion, {"^1", "-"}}), 6, E, "нет текста"},
       {"ScoreInNoBlock",

@@ -1,0 +1,41 @@
+#pragma once
+// The real keyboard on Windows: console input records turned into PC key bytes.
+
+#include "windows/windows_api.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "devices/keyboard.h"
+#include "windows/console_break.h"
+
+namespace kit {
+
+/// Reads key bytes from the console input `input`, blocking without spinning; wakes for control events too.
+class ConsoleKeyboard : public Keyboard {
+ public:
+  /// What the keyboard asks of the display while it waits.
+  struct Hooks {
+    std::function<void()> on_resize;  ///< the console window changed size: fit and draw again
+    std::function<bool()> keys_held;  ///< true while typed keys are to be dropped (the page is not shown)
+    std::function<void(const std::vector<uint8_t>& keys)> on_held_keys;  ///< sees the keys dropped so (may end)
+  };
+
+  /// A keyboard on `input`; `control` ends the wait with ProgramExit after Ctrl+Break or a close.
+  ConsoleKeyboard(HANDLE input, const ConsoleBreak& control, Hooks hooks);
+
+  /// The next key byte. A console that fails ends the program (ProgramExit, kErrorConsole).
+  uint8_t ReadKeyByte() override;
+
+ private:
+  void ReadRecords();
+
+  HANDLE input_;
+  const ConsoleBreak& control_;
+  Hooks hooks_;
+  std::deque<uint8_t> keys_;
+};
+
+}  // namespace kit

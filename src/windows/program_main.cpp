@@ -1,0 +1,163 @@
+#include "devices/program_main.h"
+
+#include "windows/windows_api.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/program_exit.h"
+#include "windows/beep_speaker.h"
+#include "windows/console_break.h"
+#include "windows/console_display.h"
+#include "windows/console_keyboard.h"
+#include "windows/performance_clock.h"
+#include "windows/windows_file_system.h"
+
+namespace kit {
+namespace {
+
+std::wstring WideFromUtf8(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+// One line on standard error: as Unicode to a console, whatever its code page; as UTF-8 bytes to a file or pipe.
+void Report(const char* program, const std::string& message) {
+  if (message.empty()) return;
+  const std::string line = std::string(program) + ": " + message + "\r\n";
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  DWORD written = 0;
+  if (GetConsoleMode(error, &mode)) {
+    const std::wstring wide = WideFromUtf8(line);
+    WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
+}
+
+std::string Utf8FromWide(const wchar_t* wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return {};
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(static_cast<size_t>(length - 1));
+  return utf8;
+}
+
+// Whatever the programs print with the C++ streams (--help, tstcheck's report) is UTF-8: while the program runs,
+// the console shows it as such; the user's code page comes back at the end, since the console (and the command
+// prompt in it) outlives the program. The screens themselves are written in Unicode and need none of this.
+class Utf8ConsoleOutput {
+ public:
+  Utf8ConsoleOutput() : saved_(GetConsoleOutputCP()) {
+    if (saved_ != 0) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~Utf8ConsoleOutput() {
+    if (saved_ != 0) SetConsoleOutputCP(saved_);
+  }
+  Utf8ConsoleOutput(const Utf8ConsoleOutput&) = delete;
+  Utf8ConsoleOutput& operator=(const Utf8ConsoleOutput&) = delete;
+
+ private:
+  UINT saved_;
+};
+const Utf8ConsoleOutput kUtf8ConsoleOutput;
+
+}  // namespace
+
+// The arguments as the user typed them, in UTF-8: main's own are in the ANSI code page, which may lack them.
+std::vector<std::string> ProgramArguments(int, char**) {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+namespace {
+
+// True when `keys` hold the key bytes `wanted` one after another.
+bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
+  if (wanted.empty() || keys.size() < wanted.size()) return false;
+  for (size_t i = 0; i + wanted.size() <= keys.size(); ++i) {
+    if (std::equal(wanted.begin(), wanted.end(), keys.begin() + static_cast<std::ptrdiff_t>(i),
+                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
+int RunProgram(const char* program, const std::function<int(Devices&)>& body, const SizeNoticeExit& notice_exit) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!IsConsole(input) || !IsConsole(output)) {
+    Report(program, "ошибка 11: нужен терминал: стандартный ввод и вывод программы должны быть терминалом");
+    return kErrorNotATerminal;
+  }
+
+  int code = 0;
+  std::string message;
+  ConsoleBreak control;
+  try {
+    ConsoleDisplay display(input, output, notice_exit.hint);
+    ConsoleKeyboard keyboard(input, control,
+                             {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); },
+                              [&notice_exit](const std::vector<uint8_t>& keys) {
+                                if (HoldsKey(keys, notice_exit.key)) throw ProgramExit{notice_exit.exit_code, ""};
+                              }});
+    BeepSpeaker speaker(control);
+    PerformanceClock clock;
+    WindowsFileSystem files;
+    Devices devices{display, keyboard, speaker, clock, files};
+    try {
+      code = body(devices);
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+      message = exit.message;
+    } catch (const std::bad_alloc&) {
+      code = kErrorOutOfMemory;
+      message = "ошибка 8: не хватило памяти";
+    } catch (const std::exception& error) {
+      code = 1;
+      message = std::string("ошибка 1: внутренняя ошибка: ") + error.what();
+    } catch (...) {
+      code = 1;
+      message = "ошибка 1: внутренняя ошибка";
+    }
+    // The console first, as it was found; only then the message, on the user's own buffer.
+    display.Leave();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+    message = exit.message;
+  }
+  Report(program, message);
+  control.Finished();
+  return code;
+}
+
+int RunTextProgram(int argc, char** argv,
+                   const std::function<int(const std::vector<std::string>& args, FileSystem& files)>& body) {
+  WindowsFileSystem files;
+  return body(ProgramArguments(argc, argv), files);
+}
+
+}  // namespace kit

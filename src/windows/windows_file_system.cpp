@@ -1,0 +1,197 @@
+#include "windows/windows_file_system.h"
+
+#include "windows/windows_api.h"
+
+namespace kit {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return {};
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(static_cast<size_t>(length - 1));
+  return utf8;
+}
+
+// A handle that closes itself.
+struct Handle {
+  HANDLE value = INVALID_HANDLE_VALUE;
+  explicit Handle(HANDLE handle) : value(handle) {}
+  ~Handle() {
+    if (value != INVALID_HANDLE_VALUE) CloseHandle(value);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return value != INVALID_HANDLE_VALUE; }
+};
+
+class WindowsInputFile : public InputFile {
+ public:
+  explicit WindowsInputFile(HANDLE handle) : handle_(handle) {}
+  long Read(char* buffer, size_t size) override {
+    DWORD got = 0;
+    const DWORD wanted = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    if (!ReadFile(handle_.value, buffer, wanted, &got, nullptr)) return -1;
+    return static_cast<long>(got);
+  }
+
+ private:
+  Handle handle_;
+};
+
+// How long an append waits for another writer's lock before the record is kept elsewhere.
+constexpr ULONGLONG kAppendPatienceMs = 4000;
+constexpr DWORD kLockRetryMs = 50;
+
+// Locks the whole file (however long it grows) for this writer alone, retrying while another holds it.
+bool LockWholeFile(HANDLE file) {
+  const ULONGLONG deadline = GetTickCount64() + kAppendPatienceMs;
+  for (;;) {
+    OVERLAPPED from_start{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_start)) {
+      return true;
+    }
+    if (GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() >= deadline) return false;
+    Sleep(kLockRetryMs);
+  }
+}
+
+bool WriteWhole(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD piece = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
+                                                      const std::function<bool(std::string_view)>& wanted) {
+  std::vector<FolderEntry> entries;
+  std::wstring pattern = Wide(folder.empty() ? std::string(".") : folder);
+  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  const bool joined = folder.empty() || folder.back() == '\\' || folder.back() == '/';
+  const std::string prefix = joined ? folder : folder + "\\";
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    // Folders and devices are not files; a link to a file counts as the file.
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
+    std::string name = Utf8(found.cFileName);
+    if (name.empty() || (wanted && !wanted(name))) continue;
+    // Only what opens for reading is listed, as the search on Linux lists it.
+    const std::string path = prefix + name;
+    if (OpenForReading(path) == nullptr) continue;
+    // Hidden as Windows hides it, or as a leading dot hides it on Linux: the same folder lists alike on both.
+    const bool hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0 || name.front() == '.';
+    entries.push_back({std::move(name), hidden});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return entries;
+}
+
+std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& path) {
+  const std::wstring name = Wide(path);
+  if (name.empty()) return nullptr;
+  // Others may go on writing or replacing the file while it is read.
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  auto file = std::make_unique<WindowsInputFile>(handle);
+  // Only a file on a disk: never a console, a pipe or a device, which could keep a read waiting.
+  if (GetFileType(handle) != FILE_TYPE_DISK) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return nullptr;
+  }
+  return file;
+}
+
+bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+  const std::wstring name = Wide(path);
+  if (name.empty()) return false;
+  // The new text goes to a file of its own beside the old one; only once it is whole on the disk does it take
+  // the old one's name, in one step.
+  const std::wstring temporary = name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  {
+    Handle file(
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    if (!WriteWhole(file.value, bytes) || !FlushFileBuffers(file.value)) {
+      CloseHandle(file.value);
+      file.value = INVALID_HANDLE_VALUE;
+      DeleteFileW(temporary.c_str());
+      return false;
+    }
+  }
+  // The replacement keeps the old file's attributes: a read-only result file is replaced, and stays read-only.
+  const DWORD old_attributes = GetFileAttributesW(name.c_str());
+  const bool read_only = old_attributes != INVALID_FILE_ATTRIBUTES &&
+                         (old_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                         (old_attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (read_only) SetFileAttributesW(name.c_str(), old_attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  if (!MoveFileExW(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (read_only) SetFileAttributesW(name.c_str(), old_attributes);
+    DeleteFileW(temporary.c_str());
+    return false;
+  }
+  if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetFileAttributesW(name.c_str(), old_attributes);
+  }
+  return true;
+}
+
+bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  const std::wstring name = Wide(path);
+  if (name.empty()) return false;
+  Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || GetFileType(file.value) != FILE_TYPE_DISK || !LockWholeFile(file.value)) return false;
+  // The size is read under the lock: no other writer can add to the file between this and the write.
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(file.value, &size) != 0;
+  if (ok) {
+    std::string bytes;
+    if (size.QuadPart == 0) {
+      bytes = header;
+    } else {
+      // A last line cut off (a machine died while writing) is ended first, so it spoils nothing after it.
+      LARGE_INTEGER last{};
+      last.QuadPart = size.QuadPart - 1;
+      char byte = 0;
+      DWORD got = 0;
+      if (!SetFilePointerEx(file.value, last, nullptr, FILE_BEGIN) || !ReadFile(file.value, &byte, 1, &got, nullptr) ||
+          got != 1 || byte != '\n') {
+        bytes = "\r\n";
+      }
+    }
+    bytes += record;
+    ok = SetFilePointerEx(file.value, size, nullptr, FILE_BEGIN) && WriteWhole(file.value, bytes) &&
+         FlushFileBuffers(file.value);
+    if (!ok) {
+      // A part written onto a full disk is taken back, so no torn record stays.
+      SetFilePointerEx(file.value, size, nullptr, FILE_BEGIN);
+      SetEndOfFile(file.value);
+    }
+  }
+  OVERLAPPED from_start{};
+  UnlockFileEx(file.value, 0, MAXDWORD, MAXDWORD, &from_start);
+  return ok;
+}
+
+}  // namespace kit

@@ -1,0 +1,18 @@
+#pragma once
+// The files on Windows: folders searched and files opened by their Unicode names, the result file replaced whole.
+
+#include "devices/file_system.h"
+
+namespace kit {
+
+/// The real file system through the wide-character Windows calls; paths and names are UTF-8.
+class WindowsFileSystem : public FileSystem {
+ public:
+  std::vector<FolderEntry> ListFiles(const std::string& folder,
+                                     const std::function<bool(std::string_view)>& wanted) override;
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+  bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
+};
+
+}  // namespace kit

@@ -1,0 +1,195 @@
+// tester.exe, the Windows program, under Wine in a pseudo-terminal: Wine's console draws the program's screen
+// buffer into the terminal, so the screens are checked cell for cell as on Linux.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness/captured_run.h"
+#include "tester_screens.h"
+
+namespace kit::e2e {
+namespace {
+
+// Wine's first start in a prefix brings up its services; later ones are quicker, but never as quick as Linux.
+constexpr Duration kWineTimeout{60000};
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Wine's console writes the buffer's plain attribute (grey on black) as the terminal's own colours, and repaints
+// a run of blanks in whatever colour it set last: what the program put there is seen in the glyphs and in the
+// colours of every cell that is not a blank. These two turn a screen and a pattern into those terms.
+ScreenSnapshot AsWineShows(ScreenSnapshot screen) {
+  for (int row = 1; row <= screen.rows(); ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      Cell& cell = screen.At(column, row);
+      if (cell.fore == kDefaultColor) cell.fore = 7;
+      if (cell.back == kDefaultColor) cell.back = 0;
+    }
+  }
+  return screen;
+}
+
+ScreenSnapshot BlanksOfAnyColour(ScreenSnapshot pattern) {
+  for (int row = 1; row <= pattern.rows(); ++row) {
+    for (int column = 1; column <= pattern.columns(); ++column) {
+      Cell& cell = pattern.At(column, row);
+      if (cell.glyph == " ") cell.fore = cell.back = kAnyColor;
+    }
+  }
+  return pattern;
+}
+
+// Waits for the title screen: every glyph in place, every character in its colours.
+testing::AssertionResult WaitForWineTitle(PtySession& tester, ScreenSnapshot& shown) {
+  const testing::AssertionResult drawn = tester.WaitUntil(
+      [](const ScreenSnapshot& screen) {
+        const ScreenSnapshot page = AsWineShows(screen);
+        return bool(MatchesPattern(BlanksOfAnyColour(TitleScreenPattern(page.RowText(1))), page));
+      },
+      "the title screen", kWineTimeout);
+  if (!drawn) {
+    const ScreenSnapshot page = AsWineShows(tester.Screen());
+    return testing::AssertionFailure()
+           << MatchesPattern(BlanksOfAnyColour(TitleScreenPattern(page.RowText(1))), page).message() << "\n"
+           << drawn.message();
+  }
+  const testing::AssertionResult settled = tester.WaitForQuiet();
+  if (!settled) return settled;
+  shown = AsWineShows(tester.Screen());
+  return testing::AssertionSuccess();
+}
+
+// The runner of tools/wine-run, the prefix of this run, and the program; all three or the tests are skipped.
+struct WineSetup {
+  std::string runner = Setting("KIT_WINE_RUN");
+  std::string prefix = Setting("KIT_WINE_PREFIX");
+  std::string tester = Setting("KIT_WINDOWS_TESTER");
+  std::string tstcheck = Setting("KIT_WINDOWS_TSTCHECK");
+  bool Complete() const {
+    return !runner.empty() && !prefix.empty() && std::filesystem::exists(tester) && std::filesystem::exists(tstcheck);
+  }
+};
+
+class TesterUnderWine : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!setup_.Complete()) GTEST_SKIP() << "run by the Windows build's ctest, which names Wine and tester.exe";
+  }
+
+  // How to start `program` (a .exe) under Wine in the test's folder.
+  LaunchOptions Under(const std::string& program, std::vector<std::string> args = {}) {
+    LaunchOptions options;
+    options.program = setup_.runner;
+    options.args = {"--prefix", setup_.prefix, program};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.working_directory = dir_.path();
+    return options;
+  }
+
+  std::unique_ptr<PtySession> Start() { return std::make_unique<PtySession>(Under(setup_.tester)); }
+
+  // Copies a sample test from the repository into the test's folder.
+  void UseSample(const std::string& name) { dir_.CopyIn(std::filesystem::path(ExamplesDir()) / name, name); }
+
+  WineSetup setup_;
+  TempDir dir_;
+};
+
+TEST_F(TesterUnderWine, DrawsTheTitleScreenCellForCell) {
+  auto tester = Start();
+  ScreenSnapshot title;
+  ASSERT_TRUE(WaitForWineTitle(*tester, title));
+  EXPECT_FALSE(tester->CursorVisible());
+  EXPECT_NE(title.Text(19, 1, 3), "   ") << title.Dump();
+}
+
+TEST_F(TesterUnderWine, AltXAsksAndTheRussianYesEnds) {
+  auto tester = Start();
+  ScreenSnapshot title;
+  ASSERT_TRUE(WaitForWineTitle(*tester, title));
+
+  tester->Send(key::Alt("x"));
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  ASSERT_TRUE(tester->WaitUntil(
+      [](const ScreenSnapshot& shown) {
+        const ScreenSnapshot screen = AsWineShows(shown);
+        return SpanIs(screen, 26, 11, "Закончить", 15, 4) && SpanIs(screen, 37, 12, "Н", 14, 2) &&
+               SpanIs(screen, 38, 12, "ет", 15, 2) && SpanIs(screen, 43, 12, "Д", 14, 4) &&
+               SpanIs(screen, 2, 25, "Выход", 0, 7) && SpanIs(screen, 23, 10, "╔═══", 15, 4);
+      },
+      "the exit dialog in its colours, \"Нет\" selected"));
+
+  // 'н' says No and gives the title screen back; Alt+X again, and 'д' ends the program.
+  tester->Send("н");
+  ASSERT_TRUE(tester->WaitForTextGone(kExitQuestion));
+  ASSERT_TRUE(tester->WaitUntil(
+      [&](const ScreenSnapshot& screen) { return bool(MatchesPattern(BlanksOfAnyColour(title), AsWineShows(screen))); },
+      "the title screen back"));
+  tester->Send(key::Alt("x"));
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  tester->Send("д");
+  ASSERT_TRUE(tester->WaitForExitCode(0, kWineTimeout));
+}
+
+TEST_F(TesterUnderWine, TakesASampleTestAndWritesTheResultFile) {
+  UseSample("russian.tst");  // Windows-1251, no commentary: the score goes to rezult.txt
+  auto tester = Start();
+  ASSERT_TRUE(tester->WaitForText("Программа тестирования", kWineTimeout));
+  tester->Send(key::kEnter);
+  ASSERT_TRUE(tester->WaitForText("Правописание: безударные гласные"));
+  tester->Send(key::kEnter);
+
+  // The first option of each of the seven questions: two of them are right, one point each.
+  for (int question = 1; question <= 7; ++question) {
+    ASSERT_TRUE(tester->WaitForText("Вопрос N" + std::to_string(question) + "."));
+    if (question == 1) {
+      ASSERT_TRUE(tester->WaitForQuiet());
+      const ScreenSnapshot first = AsWineShows(tester->Screen());
+      EXPECT_EQ(first.Find("russian.tst").second, 2) << first.Dump();
+      EXPECT_TRUE(SpanIs(first, first.Find("russian.tst").first, 2, "russian.tst", 15, 1));
+      EXPECT_TRUE(SpanIs(first, 3, 8, "1. вада", 15, 2)) << first.DumpColors();
+      EXPECT_TRUE(SpanIs(first, 3, 9, "2. вода", 15, 1));
+    }
+    tester->Send(key::kEnter);
+  }
+  ASSERT_TRUE(tester->WaitForText("Ваш итоговый балл: 2"));
+  ASSERT_TRUE(tester->WaitForQuiet());
+  // "Ваш итоговый балл=2" in code page 866, CR LF.
+  EXPECT_EQ(dir_.ReadFile("rezult.txt"), "\x82\xA0\xE8 \xA8\xE2\xAE\xA3\xAE\xA2\xEB\xA9 \xA1\xA0\xAB\xAB=2\r\n");
+
+  tester->Send(key::Alt("x"));
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  tester->Send("l");  // the key of 'д' on the Latin layout
+  ASSERT_TRUE(tester->WaitForExitCode(0, kWineTimeout));
+}
+
+TEST_F(TesterUnderWine, WithoutAConsoleSaysSoOnStandardErrorAndEnds) {
+  const CapturedRun run = RunWithoutTerminal(Under(setup_.tester), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(run.exit.has_value()) << "still running after " << kWineTimeout.count() << " ms";
+  EXPECT_EQ(run.exit->code, 11) << run.exit->Describe();
+  EXPECT_NE(run.err.find("tester: ошибка 11: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "rezult.txt"));
+}
+
+TEST_F(TesterUnderWine, TstcheckChecksTheSamplesOfItsFolder) {
+  UseSample("capitals.tst");
+  UseSample("russian.tst");
+  const CapturedRun run = RunWithoutTerminal(Under(setup_.tstcheck), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(run.exit.has_value());
+  EXPECT_EQ(run.exit->code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("capitals.tst"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("russian.tst"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Столицы Европы"), std::string::npos) << "UTF-8 as on Linux: " << run.out;
+}
+
+}  // namespace
+}  // namespace kit::e2e

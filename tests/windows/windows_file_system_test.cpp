@@ -1,0 +1,182 @@
+// The Windows file system against real files: the folder search, reading, and the whole-or-nothing replace.
+
+#include "windows/windows_file_system.h"
+
+#include "windows/windows_api.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8Path(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+fs::path FromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// A folder of its own for each test, removed afterwards.
+class WindowsFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("kit-files-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    fs::remove_all(folder_);
+  }
+
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = folder_ / FromUtf8(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  std::string Read(const std::string& name) {
+    std::unique_ptr<InputFile> file = files_.OpenForReading(Utf8Path(folder_ / FromUtf8(name)));
+    if (!file) return "<cannot open>";
+    std::string text;
+    char buffer[7];  // small, so that a file takes several reads
+    for (long got; (got = file->Read(buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    return text;
+  }
+
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(Utf8Path(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+  WindowsFileSystem files_;
+};
+
+TEST_F(WindowsFiles, ListsTheFilesWithTheirUnicodeNamesAndHiddenMarks) {
+  Write("arithmetic.tst", "1");
+  Write("Русский.TST", "2");
+  SetFileAttributesW(Write("secret.tst", "3").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  fs::create_directories(folder_ / "folder.tst");
+
+  Write(".dotted.tst", "4");
+
+  std::vector<FolderEntry> entries = files_.ListFiles(Utf8Path(folder_), {});
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, ".dotted.tst");
+  EXPECT_TRUE(entries[0].hidden);
+  entries.erase(entries.begin());
+  EXPECT_EQ(entries[0].name, "arithmetic.tst");
+  EXPECT_FALSE(entries[0].hidden);
+  EXPECT_EQ(entries[1].name, "secret.tst");
+  EXPECT_TRUE(entries[1].hidden);
+  EXPECT_EQ(entries[2].name, "Русский.TST");
+  EXPECT_FALSE(entries[2].hidden);
+}
+
+TEST_F(WindowsFiles, ListsOnlyTheNamesAskedFor) {
+  Write("one.tst", "1");
+  Write("two.txt", "2");
+  const std::vector<FolderEntry> entries =
+      files_.ListFiles(Utf8Path(folder_) + "\\", [](std::string_view name) { return name.ends_with(".tst"); });
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "one.tst");
+}
+
+TEST_F(WindowsFiles, AMissingFolderListsNothing) {
+  EXPECT_TRUE(files_.ListFiles(Utf8Path(folder_ / "nowhere"), {}).empty());
+}
+
+TEST_F(WindowsFiles, ReadsAFileToItsEndByAUnicodeName) {
+  const std::string text = "Вопрос\r\nОтвет\r\n" + std::string(100, 'x');
+  Write("тест.tst", text);
+  EXPECT_EQ(Read("тест.tst"), text);
+}
+
+TEST_F(WindowsFiles, OpensOnlyFilesThatAreThere) {
+  fs::create_directories(folder_ / "folder");
+  EXPECT_EQ(files_.OpenForReading(Utf8Path(folder_ / "missing.tst")), nullptr);
+  EXPECT_EQ(files_.OpenForReading(Utf8Path(folder_ / "folder")), nullptr);
+  EXPECT_EQ(files_.OpenForReading(""), nullptr);
+}
+
+TEST_F(WindowsFiles, ReplaceWritesANewFileAndReplacesAnOldOneWhole) {
+  const std::string path = Utf8Path(folder_ / "rezult.txt");
+  ASSERT_TRUE(files_.ReplaceFile(path, "first\r\n"));
+  EXPECT_EQ(Read("rezult.txt"), "first\r\n");
+  ASSERT_TRUE(files_.ReplaceFile(path, "second, longer\r\n"));
+  EXPECT_EQ(Read("rezult.txt"), "second, longer\r\n");
+  ASSERT_TRUE(files_.ReplaceFile(path, ""));
+  EXPECT_EQ(Read("rezult.txt"), "");
+  EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});  // no temporary file left behind
+}
+
+TEST_F(WindowsFiles, AFailedReplaceLeavesWhatWasThere) {
+  // A folder in the way is not replaced, nor is a file made in a folder that is not there; no temporary is left.
+  fs::create_directories(folder_ / "rezult.txt");
+  EXPECT_FALSE(files_.ReplaceFile(Utf8Path(folder_ / "rezult.txt"), "new"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "rezult.txt"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});
+  EXPECT_FALSE(files_.ReplaceFile(Utf8Path(folder_ / "nowhere" / "rezult.txt"), "new"));
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+}
+
+TEST_F(WindowsFiles, AReadOnlyResultFileIsReplacedAndStaysReadOnly) {
+  const fs::path old_file = Write("rezult.txt", "old\r\n");
+  SetFileAttributesW(old_file.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(files_.ReplaceFile(Utf8Path(old_file), "new\r\n"));
+  EXPECT_EQ(Read("rezult.txt"), "new\r\n");
+  EXPECT_NE(GetFileAttributesW(old_file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});
+}
+
+TEST_F(WindowsFiles, AppendsRecordsWithTheHeaderOnceAndEndsACutLine) {
+  const std::string journal = Utf8Path(folder_ / FromUtf8("журнал.txt"));
+  ASSERT_TRUE(files_.AppendRecord(journal, "head\r\n", "one\r\n"));
+  ASSERT_TRUE(files_.AppendRecord(journal, "head\r\n", "two\r\n"));
+  EXPECT_EQ(Read("журнал.txt"), "head\r\none\r\ntwo\r\n");
+
+  Write("cut.txt", "head\r\nhalf a reco");
+  ASSERT_TRUE(files_.AppendRecord(Utf8Path(folder_ / "cut.txt"), "head\r\n", "three\r\n"));
+  EXPECT_EQ(Read("cut.txt"), "head\r\nhalf a reco\r\nthree\r\n");
+
+  Write("empty.txt", "");
+  ASSERT_TRUE(files_.AppendRecord(Utf8Path(folder_ / "empty.txt"), "head\r\n", "four\r\n"));
+  EXPECT_EQ(Read("empty.txt"), "head\r\nfour\r\n");
+}
+
+TEST_F(WindowsFiles, AnAppendWaitsForAnotherWritersLockAndGivesUpInTime) {
+  const fs::path journal = Write("journal.txt", "head\r\n");
+  HANDLE other = CreateFileW(journal.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  OVERLAPPED from_start{};
+  ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start));
+  EXPECT_FALSE(files_.AppendRecord(Utf8Path(journal), "head\r\n", "lost\r\n"));
+  UnlockFileEx(other, 0, MAXDWORD, MAXDWORD, &from_start);
+  CloseHandle(other);
+  EXPECT_TRUE(files_.AppendRecord(Utf8Path(journal), "head\r\n", "kept\r\n"));
+  EXPECT_EQ(Read("journal.txt"), "head\r\nkept\r\n");
+}
+
+TEST_F(WindowsFiles, NoRecordGoesWhereAFolderStands) {
+  fs::create_directories(folder_ / "journal.txt");
+  EXPECT_FALSE(files_.AppendRecord(Utf8Path(folder_ / "journal.txt"), "head\r\n", "one\r\n"));
+}
+
+}  // namespace
+}  // namespace kit
