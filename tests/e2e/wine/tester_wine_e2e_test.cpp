@@ -139,6 +139,19 @@ TEST_F(TesterUnderWine, AltXAsksAndTheRussianYesEnds) {
   ASSERT_TRUE(tester->WaitForExitCode(0, kWineTimeout));
 }
 
+TEST_F(TesterUnderWine, AltWithTheRussianLetterAsksTooAndCtrlCBreaks) {
+  auto tester = Start();
+  ScreenSnapshot title;
+  ASSERT_TRUE(WaitForWineTitle(*tester, title));
+  tester->Send(key::Alt("ч"));  // the key of X on the Russian layout
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  // Wine's console holds a lone Esc from the terminal for the rest of a sequence: No is said with 'н' here.
+  tester->Send("н");
+  ASSERT_TRUE(tester->WaitForTextGone(kExitQuestion));
+  tester->Send(key::kCtrlC);
+  ASSERT_TRUE(tester->WaitForExitCode(130, kWineTimeout));
+}
+
 TEST_F(TesterUnderWine, TakesASampleTestAndWritesTheResultFile) {
   UseSample("russian.tst");  // Windows-1251, no commentary: the score goes to rezult.txt
   auto tester = Start();
