@@ -420,13 +420,13 @@ void MeasureStartup(const std::string& tester, const Options& options, std::vect
   const double ours = Median(tester_times);
   if (!have_dialog) {
     rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                    Fixed(ours) + " ms", "dialog missing", "-", "<= 1 x dialog", "-"});
+                    Fixed(ours) + " ms", "dialog missing", "-", "<= 0.6 x dialog", "-"});
     return;
   }
   const double theirs = Median(dialog_times);
   rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 1 x dialog",
-                  ours <= theirs ? "ok" : "over"});
+                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 0.6 x dialog",
+                  ours <= 0.6 * theirs ? "ok" : "over"});
 }
 
 // Runs `argv` with standard output to /dev/null and waits; the time it took in milliseconds.
@@ -497,7 +497,7 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
 }
 
 // Peak resident memory through a whole test run (catalog, three questions, the score, leaving), beside dialog.
-void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
+void MeasureMemory(const std::string& tester, const Options& options, std::vector<Row>& rows) {
   TempDir directory;
   directory.WriteFile("mixed.tst", MixedTest());
   auto session = StartAtFirstQuestion(tester, directory);
@@ -517,6 +517,7 @@ void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
   session->Send(e2e::key::Alt("x"));
   Require(session->WaitForText(kExitQuestion), "exit question");
   const long ours = PeakResidentKib(session->pid());
+  if (options.raw) std::cerr << "resident memory by mapping, KiB:\n" << ResidentByMapping(session->pid());
   session->Send("д");
   Require(session->WaitForExitCode(0), "tester's end");
 
@@ -531,7 +532,8 @@ void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
   }
   rows.push_back({"peak resident memory, whole test run", std::to_string(ours) + " KiB",
                   theirs > 0 ? std::to_string(theirs) + " KiB dialog" : "dialog missing",
-                  theirs > 0 ? Fixed(static_cast<double>(ours) / static_cast<double>(theirs)) : "-", "report", "-"});
+                  theirs > 0 ? Fixed(static_cast<double>(ours) / static_cast<double>(theirs)) : "-", "<= 1 x dialog",
+                  theirs > 0 ? (ours <= theirs ? "ok" : "over") : "-"});
 }
 
 void PrintTable(const std::vector<Row>& rows) {
@@ -602,7 +604,7 @@ int Main(int argc, char** argv) {
     }
     if (options.Runs("memory")) {
       std::cerr << "memory...\n";
-      MeasureMemory(tester, rows);
+      MeasureMemory(tester, options, rows);
     }
   } catch (const std::exception& error) {
     PrintTable(rows);
