@@ -194,6 +194,7 @@ void SignalWatch::Sleep(int ms) {
   for (;;) {
     ThrowIfTerminated();
     ServeStop();
+    if (resize_hook_ && TakeResize()) resize_hook_();
     const int64_t left = deadline - NowMs();
     if (left <= 0) return;
     pollfd wake{wake_read_, POLLIN, 0};

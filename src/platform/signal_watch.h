@@ -43,6 +43,8 @@ class SignalWatch {
 
   /// Sets what a stop from outside does with the terminal.
   void SetStopHooks(StopHooks hooks) { stop_hooks_ = std::move(hooks); }
+  /// Sets what a change of the terminal's size does during a sleep (a tune): the page drawn for the new size.
+  void SetResizeHook(std::function<void()> hook) { resize_hook_ = std::move(hook); }
   /// Serves a stop asked from outside since the last call: gives the terminal back, stops the process, and takes
   /// the terminal again once continued. A continue after a stop by anyone else takes the terminal again too.
   void ServeStop();
@@ -55,6 +57,7 @@ class SignalWatch {
 
  private:
   StopHooks stop_hooks_;
+  std::function<void()> resize_hook_;
   std::unique_ptr<struct sigaction[]> previous_;  // the handlers to give back, by signal number
   std::unique_ptr<char[]> crash_stack_;           // where the crash handler runs when the stack has overflowed
   bool own_crash_stack_ = false;
