@@ -37,6 +37,9 @@ class SignalWatch {
   static int TerminationSignal();
   /// Throws ProgramExit with exit code 128 + signal when the program was asked to end.
   static void ThrowIfTerminated();
+  /// Answers what came while the program was busy (a tune playing, say): a request to end (ProgramExit), a stop
+  /// from outside, a change of the terminal's size.
+  void Serve();
   /// Sleeps `ms` milliseconds without spinning; a request to end cuts it short with ProgramExit, a stop from
   /// outside is served in the middle.
   void Sleep(int ms);
