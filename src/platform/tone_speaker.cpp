@@ -157,7 +157,7 @@ void ToneSpeaker::Play(int ms) {
 #ifdef KIT_HAVE_ALSA
   auto* pcm = static_cast<snd_pcm_t*>(pcm_);
   for (int done = 0; done < ms; done += kChunkMs) {
-    signals_.ThrowIfTerminated();
+    signals_.Serve();
     const int chunk_ms = std::min(kChunkMs, ms - done);
     samples_.clear();
     wave_.Fill(samples_, kSampleRate * chunk_ms / 1000);
