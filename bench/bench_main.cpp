@@ -35,6 +35,7 @@
 #include "process_stats.h"
 #include "replay_terminal.h"
 #include "scan_speed.h"
+#include "testfile/text_encoding.h"
 
 namespace kit::bench {
 namespace {
@@ -282,7 +283,7 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
                         std::vector<Row>& rows) {
   auto session = StartAtTitle(tester, directory);
   session->Send(e2e::key::kEnter);
-  Require(session->WaitForText(" 50. "), "catalog");
+  Require(session->WaitForText("Найдено 50 тестов."), "catalog");
   Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
   std::vector<KeyCost> moves, help_open, help_close, dialog_open, dialog_close;
   // The 50 entries take more rows than the list has: its top has scrolled away, and the moves are watched at
@@ -419,13 +420,13 @@ void MeasureStartup(const std::string& tester, const Options& options, std::vect
   const double ours = Median(tester_times);
   if (!have_dialog) {
     rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                    Fixed(ours) + " ms", "dialog missing", "-", "<= 1 x dialog", "-"});
+                    Fixed(ours) + " ms", "dialog missing", "-", "<= 0.6 x dialog", "-"});
     return;
   }
   const double theirs = Median(dialog_times);
   rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 1 x dialog",
-                  ours <= theirs ? "ok" : "over"});
+                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 0.6 x dialog",
+                  ours <= 0.6 * theirs ? "ok" : "over"});
 }
 
 // Runs `argv` with standard output to /dev/null and waits; the time it took in milliseconds.
@@ -451,7 +452,9 @@ double TimedRun(const std::vector<std::string>& argv, const std::filesystem::pat
   return took;
 }
 
-// Enter on the title screen to the complete catalog of 50 tests of 1 MiB, beside cat of the same files.
+// Enter on the title screen to the complete catalog of 50 tests, beside a plain program that lists the folder and
+// reads the bytes the catalog needs of each file (the reader's short encoding sample, which holds the
+// description line). `cat` of the whole files is shown as well, for the size of the files.
 void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std::vector<Row>& rows,
                         const std::string& files = "50 x 1 MiB") {
   std::vector<std::string> cat{"cat"};
@@ -461,11 +464,13 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
     total += entry.file_size();
   }
   std::sort(cat.begin() + 1, cat.end());
-  TimedRun(cat, directory.path());  // the files into the page cache, for both
-  std::vector<double> ours, theirs;
+  const std::vector<std::string> heads{KIT_READ_HEADS_PATH, directory.path().string(),
+                                       std::to_string(kEncodingSampleBytes)};
+  TimedRun(cat, directory.path());  // the files into the page cache, for all
+  std::vector<double> ours, theirs, cat_times;
   int64_t read_bytes = -1;
   const auto complete = [](const ScreenSnapshot& screen) {
-    return screen.Contains("Найдено 50 тестов.") && screen.Contains(" 50. ");
+    return screen.Contains("Найдено 50 тестов.") && screen.Contains(" 1. ");
   };
   for (int run = 0; run < 11; ++run) {
     auto session = StartAtTitle(tester, directory);
@@ -476,13 +481,15 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
     ours.push_back(Milliseconds(Clock::now() - start));
     Require(session->WaitForQuiet(Duration{100}), "quiet catalog");
     if (run == 0 && read_before >= 0) read_bytes = BytesRead(session->pid()) - read_before;
-    theirs.push_back(TimedRun(cat, directory.path()));
+    theirs.push_back(TimedRun(heads, directory.path()));
+    cat_times.push_back(TimedRun(cat, directory.path()));
   }
   const double a = Median(ours), b = Median(theirs);
-  const bool large = files == "50 x 1 MiB";
-  rows.push_back({"Enter to complete catalog, " + files + " (median of 11)", Fixed(a) + " ms", Fixed(b) + " ms cat",
-                  Fixed(a / b), large ? "< 0.1" : "report", large ? (a < 0.1 * b ? "ok" : "over") : "-"});
-  if (read_bytes >= 0 && large) {
+  rows.push_back({"Enter to complete catalog, " + files + " (median of 11)", Fixed(a) + " ms",
+                  Fixed(b) + " ms reading the first " + std::to_string(kEncodingSampleBytes / 1024) +
+                      " KiB of each (cat of all: " + Fixed(Median(cat_times)) + " ms)",
+                  Fixed(a / b), "<= 1.5", a <= 1.5 * b ? "ok" : "over"});
+  if (read_bytes >= 0 && files == "50 x 1 MiB") {
     rows.push_back({"bytes read for the catalog, " + files, std::to_string(read_bytes) + " B",
                     std::to_string(total) + " B in the files",
                     Fixed(static_cast<double>(read_bytes) / static_cast<double>(total), 4), "report", "-"});
@@ -490,7 +497,7 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
 }
 
 // Peak resident memory through a whole test run (catalog, three questions, the score, leaving), beside dialog.
-void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
+void MeasureMemory(const std::string& tester, const Options& options, std::vector<Row>& rows) {
   TempDir directory;
   directory.WriteFile("mixed.tst", MixedTest());
   auto session = StartAtFirstQuestion(tester, directory);
@@ -510,6 +517,7 @@ void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
   session->Send(e2e::key::Alt("x"));
   Require(session->WaitForText(kExitQuestion), "exit question");
   const long ours = PeakResidentKib(session->pid());
+  if (options.raw) std::cerr << "resident memory by mapping, KiB:\n" << ResidentByMapping(session->pid());
   session->Send("д");
   Require(session->WaitForExitCode(0), "tester's end");
 
@@ -524,7 +532,8 @@ void MeasureMemory(const std::string& tester, std::vector<Row>& rows) {
   }
   rows.push_back({"peak resident memory, whole test run", std::to_string(ours) + " KiB",
                   theirs > 0 ? std::to_string(theirs) + " KiB dialog" : "dialog missing",
-                  theirs > 0 ? Fixed(static_cast<double>(ours) / static_cast<double>(theirs)) : "-", "report", "-"});
+                  theirs > 0 ? Fixed(static_cast<double>(ours) / static_cast<double>(theirs)) : "-", "<= 1 x dialog",
+                  theirs > 0 ? (ours <= theirs ? "ok" : "over") : "-"});
 }
 
 void PrintTable(const std::vector<Row>& rows) {
@@ -595,7 +604,7 @@ int Main(int argc, char** argv) {
     }
     if (options.Runs("memory")) {
       std::cerr << "memory...\n";
-      MeasureMemory(tester, rows);
+      MeasureMemory(tester, options, rows);
     }
   } catch (const std::exception& error) {
     PrintTable(rows);

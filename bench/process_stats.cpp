@@ -1,8 +1,11 @@
 #include "process_stats.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kit::bench {
 namespace {
@@ -47,5 +50,31 @@ long CpuTicks(pid_t pid) {
 long PeakResidentKib(pid_t pid) { return static_cast<long>(FieldOf(ProcFile(pid, "status"), "VmHWM:")); }
 
 int64_t BytesRead(pid_t pid) { return FieldOf(ProcFile(pid, "io"), "rchar:"); }
+
+std::string ResidentByMapping(pid_t pid) {
+  std::istringstream lines(ProcFile(pid, "smaps"));
+  std::map<std::string, long> resident;
+  std::string line, mapping;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first.find('-') != std::string::npos && first.back() != ':') {
+      std::string skip, name = "[anonymous]";
+      for (int i = 0; i < 4; ++i) fields >> skip;
+      if (fields >> skip) name = skip;
+      mapping = name;
+    } else if (first == "Rss:") {
+      long kib = 0;
+      fields >> kib;
+      resident[mapping] += kib;
+    }
+  }
+  std::vector<std::pair<std::string, long>> sorted(resident.begin(), resident.end());
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string out;
+  for (const auto& [name, kib] : sorted) out += "  " + std::to_string(kib) + " " + name + "\n";
+  return out;
+}
 
 }  // namespace kit::bench

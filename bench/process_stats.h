@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
 namespace kit::bench {
 
@@ -15,5 +16,9 @@ long PeakResidentKib(pid_t pid);
 
 /// Bytes `pid` has read through read() and the like (rchar of /proc/PID/io); -1 when unreadable.
 int64_t BytesRead(pid_t pid);
+
+/// The resident memory of `pid` by what is mapped (file, [heap], [stack], anonymous), one "KiB name" a line,
+/// largest first (/proc/PID/smaps); for reading where the memory goes.
+std::string ResidentByMapping(pid_t pid);
 
 }  // namespace kit::bench

@@ -18,7 +18,9 @@ constexpr std::string_view kCutMark = "...";
 }  // namespace
 
 FileNameBox LayOutFileNameBox(const std::string& shown) {
-  const std::string label("Имя файла: "_cp);
+  // Through a constant: clang 14 with -fsanitize=undefined crashes on a string built from the literal at once.
+  constexpr std::string_view kLabel = "Имя файла: "_cp;
+  const std::string label(kLabel);
   const int widest = kScreenColumns - kShadowColumns;
   const size_t room = static_cast<size_t>(widest - kEdgeColumns) - label.size();
   std::string name = shown;

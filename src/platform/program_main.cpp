@@ -76,6 +76,7 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
     TerminalDisplay display(STDIN_FILENO, out_fd, TerminalCodesFromTerminfo(STDOUT_FILENO), &signals);
     display.SetSizeNoticeHint(notice_exit.hint);
     signals.SetStopHooks({[&display] { display.Suspend(); }, [&display] { display.Resume(); }});
+    signals.SetResizeHook([&display] { display.Resized(); });
     TerminalKeyboard keyboard(STDIN_FILENO, signals,
                               {[&display] { display.Resized(); }, [&display] { return display.ShowsNotice(); },
                                [&notice_exit](const std::vector<uint8_t>& keys) {

@@ -189,11 +189,16 @@ void SignalWatch::ThrowIfTerminated() {
   if (const int signal_number = g_termination_signal; signal_number != 0) throw ProgramExit{128 + signal_number, ""};
 }
 
+void SignalWatch::Serve() {
+  ThrowIfTerminated();
+  ServeStop();
+  if (resize_hook_ && TakeResize()) resize_hook_();
+}
+
 void SignalWatch::Sleep(int ms) {
   const int64_t deadline = NowMs() + ms;
   for (;;) {
-    ThrowIfTerminated();
-    ServeStop();
+    Serve();
     const int64_t left = deadline - NowMs();
     if (left <= 0) return;
     pollfd wake{wake_read_, POLLIN, 0};

@@ -37,12 +37,17 @@ class SignalWatch {
   static int TerminationSignal();
   /// Throws ProgramExit with exit code 128 + signal when the program was asked to end.
   static void ThrowIfTerminated();
+  /// Answers what came while the program was busy (a tune playing, say): a request to end (ProgramExit), a stop
+  /// from outside, a change of the terminal's size.
+  void Serve();
   /// Sleeps `ms` milliseconds without spinning; a request to end cuts it short with ProgramExit, a stop from
   /// outside is served in the middle.
   void Sleep(int ms);
 
   /// Sets what a stop from outside does with the terminal.
   void SetStopHooks(StopHooks hooks) { stop_hooks_ = std::move(hooks); }
+  /// Sets what a change of the terminal's size does during a sleep (a tune): the page drawn for the new size.
+  void SetResizeHook(std::function<void()> hook) { resize_hook_ = std::move(hook); }
   /// Serves a stop asked from outside since the last call: gives the terminal back, stops the process, and takes
   /// the terminal again once continued. A continue after a stop by anyone else takes the terminal again too.
   void ServeStop();
@@ -55,6 +60,7 @@ class SignalWatch {
 
  private:
   StopHooks stop_hooks_;
+  std::function<void()> resize_hook_;
   std::unique_ptr<struct sigaction[]> previous_;  // the handlers to give back, by signal number
   std::unique_ptr<char[]> crash_stack_;           // where the crash handler runs when the stack has overflowed
   bool own_crash_stack_ = false;

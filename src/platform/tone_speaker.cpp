@@ -3,6 +3,9 @@
 #ifdef KIT_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #endif
 
 #include <algorithm>
@@ -57,6 +60,23 @@ constexpr int kSampleRate = 44100;
 constexpr int kChunkMs = 10;  // how often a long tone looks for a request to end
 
 #ifdef KIT_HAVE_ALSA
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// ALSA's "default" device needs a sound card (/dev/snd) or a configuration that sends the sound elsewhere (a sound
+// server's plugin, a user's own setup). Where there is neither, the library is not loaded at all: loading it and
+// reading its configuration would only take time and most of a megabyte to find nothing.
+bool SoundMayWork() {
+  if (Exists("/dev/snd") || Exists("/etc/asound.conf") || Exists("/etc/alsa/conf.d") ||
+      Exists("/usr/share/alsa/alsa.conf.d") || std::getenv("ALSA_CONFIG_PATH") != nullptr) {
+    return true;
+  }
+  const char* home = std::getenv("HOME");
+  return home != nullptr && Exists(std::string(home) + "/.asoundrc");
+}
+
 // ALSA reports problems on standard error, which would land in the middle of the screen.
 extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -99,7 +119,7 @@ void ToneSpeaker::ToneOn(int hz) {
   if (sound_card_wanted_) {
     sound_card_wanted_ = false;
 #ifdef KIT_HAVE_ALSA
-    alsa_ = SoundLibrary::Load(sound_library_name_.c_str());
+    if (SoundMayWork()) alsa_ = SoundLibrary::Load(sound_library_name_.c_str());
     if (alsa_ != nullptr) pcm_ = OpenSoundCard(*alsa_);
 #endif
   }
@@ -137,7 +157,7 @@ void ToneSpeaker::Play(int ms) {
 #ifdef KIT_HAVE_ALSA
   auto* pcm = static_cast<snd_pcm_t*>(pcm_);
   for (int done = 0; done < ms; done += kChunkMs) {
-    signals_.ThrowIfTerminated();
+    signals_.Serve();
     const int chunk_ms = std::min(kChunkMs, ms - done);
     samples_.clear();
     wave_.Fill(samples_, kSampleRate * chunk_ms / 1000);

@@ -43,12 +43,14 @@ bool TestFileReader::Open(FileSystem& files, const std::string& path) {
   position_ = 0;
   file_done_ = file_ == nullptr;
   ended_ = true;
-  if (!file_ || !Fill(kEncodingSampleBytes)) {
+  // The short sample first, read alone, so that a reader who wants only the first lines (the catalog) reads
+  // little more; the long one only when the short one is all ASCII.
+  if (!file_ || !Fill(kEncodingSampleBytes, kEncodingSampleBytes) || !Fill(EncodingSampleSize(buffer_), kBlockBytes)) {
     file_.reset();
     file_done_ = true;
     return false;
   }
-  StartText(file_done_ && buffer_.size() <= kEncodingSampleBytes);
+  StartText(file_done_ && buffer_.size() <= EncodingSampleSize(buffer_));
   return true;
 }
 
@@ -59,11 +61,11 @@ void TestFileReader::OpenText(std::string bytes) {
   buffer_ = std::move(bytes);
   position_ = 0;
   file_done_ = true;
-  StartText(buffer_.size() <= kEncodingSampleBytes);
+  StartText(buffer_.size() <= EncodingSampleSize(buffer_));
 }
 
 void TestFileReader::StartText(bool complete) {
-  const std::string_view sample = std::string_view(buffer_).substr(0, kEncodingSampleBytes);
+  const std::string_view sample = std::string_view(buffer_).substr(0, EncodingSampleSize(buffer_));
   encoding_ = DetectEncoding(sample, complete);
   byte_order_mark_ = false;
   if (encoding_ == TextEncoding::kUtf8 && sample.starts_with(kUtf8ByteOrderMark)) {
@@ -79,7 +81,7 @@ void TestFileReader::StartText(bool complete) {
   ended_ = false;
 }
 
-bool TestFileReader::Fill(size_t count) {
+bool TestFileReader::Fill(size_t count, size_t block) {
   while (!file_done_ && buffer_.size() - position_ < count) {
     // Drop the bytes consumed; the places NextByte found move with the rest.
     buffer_.erase(0, position_);
@@ -88,7 +90,7 @@ bool TestFileReader::Fill(size_t count) {
       searched_[slot] = searched_[slot] > position_ ? searched_[slot] - position_ : 0;
     }
     position_ = 0;
-    const size_t want = std::max(count, kBlockBytes);
+    const size_t want = std::max(count, block);
     const size_t old_size = buffer_.size();
     buffer_.resize(old_size + want);
     size_t got = 0;
@@ -199,7 +201,9 @@ void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) 
   line.append(kept, kept_count);
   shape_.length += length;
   shape_.unmapped = unmapped;
-  position_ = stop;
+  // A character that starts before `stop` is taken whole, even where it ends after it (the bytes kept back at a
+  // block's end): the next line part starts after it, not inside it.
+  position_ = pos;
 }
 
 void TestFileReader::ReadByteLine(std::string& line) {

@@ -73,8 +73,9 @@ class TestFileReader {
   void StartText(bool complete);
   // Ends the lines after a failed read.
   void Fail();
-  // Makes at least `count` unread bytes available unless the file ends first; false on a read error.
-  bool Fill(size_t count);
+  // Makes at least `count` unread bytes available unless the file ends first, reading `block` bytes or more at a
+  // time; false on a read error.
+  bool Fill(size_t count, size_t block = 64 * 1024);
   // Where the next byte `byte` (one of the line-end bytes, slot `slot`) lies at or after position_; npos if not
   // among the bytes read so far. Each search goes on from where the last one ended.
   size_t NextByte(size_t slot, char byte);

@@ -1,5 +1,7 @@
 #include "testfile/text_encoding.h"
 
+#include <algorithm>
+
 #include <array>
 
 #include "base/cp866.h"
@@ -38,6 +40,12 @@ bool LooksLikeUtf8(std::string_view sample, bool complete) {
 }
 
 }  // namespace
+
+size_t EncodingSampleSize(std::string_view start) {
+  const std::string_view first = start.substr(0, kEncodingSampleBytes);
+  const bool only_ascii = std::none_of(first.begin(), first.end(), [](char c) { return (c & 0x80) != 0; });
+  return only_ascii ? kLongEncodingSampleBytes : kEncodingSampleBytes;
+}
 
 TextEncoding DetectEncoding(std::string_view sample, bool complete) {
   if (sample.starts_with(kUtf8ByteOrderMark)) return TextEncoding::kUtf8;

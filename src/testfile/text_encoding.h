@@ -9,8 +9,16 @@
 
 namespace kit {
 
-/// Bytes at the start of a file that decide its encoding; every reader of a file looks at the same bytes.
-inline constexpr size_t kEncodingSampleBytes = 64 * 1024;
+/// Bytes at the start of a file that decide its encoding: the first kEncodingSampleBytes, or the first
+/// kLongEncodingSampleBytes when those hold only ASCII (nothing to tell the encodings apart by yet). Every
+/// reader of a file looks at the same bytes.
+inline constexpr size_t kEncodingSampleBytes = 4 * 1024;
+/// The sample of a file whose first kEncodingSampleBytes are all ASCII.
+inline constexpr size_t kLongEncodingSampleBytes = 64 * 1024;
+
+/// How many of the first bytes of a file decide its encoding, given `start`, as much of its start as is at hand
+/// (at least kEncodingSampleBytes, or the whole file): see kEncodingSampleBytes.
+size_t EncodingSampleSize(std::string_view start);
 
 /// The UTF-8 byte order mark.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

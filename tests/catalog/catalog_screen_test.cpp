@@ -114,10 +114,15 @@ TEST_F(SelectTestTest, ReadsDescriptionsInEveryEncoding) {
   dir_.WriteFile("2-utf8.tst", testing::JoinLines(lines, "\n"));
   dir_.WriteFile("3-1251.tst",
                  testing::JoinLines(testing::InWindows1251({"~Вопросы по истории", "#Когда?", "-"}), "\r\n"));
+  dir_.WriteFile("4-utf16le.tst",
+                 testing::ToUtf16(testing::JoinLines({"~Юникод из Блокнота", "#Когда?"}, "\r\n"), true));
+  dir_.WriteFile("5-utf16be.tst", testing::ToUtf16(testing::JoinLines({"#Когда?", "~Юникод big endian"}, "\n"), false));
   Run(Keys().Enter());
   EXPECT_EQ(ListRow(machine_.video, 3), " 1. Столицы Европы");
   EXPECT_EQ(ListRow(machine_.video, 4), " 2. Столицы Европы");
   EXPECT_EQ(ListRow(machine_.video, 5), " 3. Вопросы по истории");
+  EXPECT_EQ(ListRow(machine_.video, 6), " 4. Юникод из Блокнота");
+  EXPECT_EQ(ListRow(machine_.video, 7), " 5. Юникод big endian");
 }
 
 TEST_F(SelectTestTest, NoTestsShowsTheMessageBeepsAndEnds) {

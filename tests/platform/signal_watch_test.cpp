@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/program_exit.h"
@@ -129,6 +130,20 @@ TEST(SignalWatchTest, EverySignalThatWouldEndTheProcessAsksItToEnd) {
   }
   SignalWatch signals;
   EXPECT_EQ(SignalWatch::TerminationSignal(), 0) << "a new watch starts with no request";
+}
+
+TEST(SignalWatchTest, AResizeDuringASleepIsDrawnAtOnce) {
+  SignalWatch signals;
+  int resizes = 0;
+  signals.SetResizeHook([&] { ++resizes; });
+  std::thread resizer([] {
+    usleep(20000);
+    raise(SIGWINCH);
+  });
+  signals.Sleep(300);
+  resizer.join();
+  EXPECT_EQ(resizes, 1);
+  EXPECT_FALSE(signals.TakeResize()) << "taken by the sleep";
 }
 
 TEST(SignalWatchTest, StopFromOutsideGivesTheTerminalBackThenTakesItAgain) {

@@ -9,6 +9,7 @@
 #include "base/program_exit.h"
 #include "run/run_fixture.h"
 #include "run/test_run.h"
+#include "support/test_texts.h"
 
 namespace kit {
 namespace {
@@ -89,6 +90,22 @@ TEST(Results, WithoutCommentaryTheScoreIsShownWrittenAndAnnounced) {
   EXPECT_EQ(final_screen.Row(16), "") << "no save notice";
   EXPECT_EQ(f.FileBytes("rezult.txt"), Cp("Ваш итоговый балл=5") + "\r\n");
   EXPECT_EQ(f.machine.speaker.events, Then(kHighTune, kDialogBeep));
+}
+
+TEST(Results, AFileSavedAsUtf16ScoresLikeTheOthers) {
+  // Notepad's "Юникод" (UTF-16 LE with its mark) and "Юникод big endian": the same questions, the same 5 points.
+  std::string text;
+  for (const std::string& line : testing::ExampleWithoutCommentary()) text += line + "\r\n";
+  for (const bool little_endian : {true, false}) {
+    SCOPED_TRACE(little_endian ? "LE" : "BE");
+    RunFixture f;
+    f.UseFile(testing::ToUtf16(text, little_endian));
+    Keys keys = FivePoints();
+    const size_t at = keys.Bytes().size();
+    ASSERT_TRUE(f.Run(keys.AltX().Key('l')));
+    EXPECT_EQ(ScoreText(f.Before(at)), Padded("Ваш итоговый балл: 5", 24));
+    EXPECT_EQ(f.FileBytes("rezult.txt"), Cp("Ваш итоговый балл=5") + "\r\n");
+  }
 }
 
 TEST(Results, ScorePathScoresAndTunes) {

@@ -58,6 +58,10 @@ std::string ShownScreen::Row(int row) const {
 void RunFixture::UseTest(const std::vector<std::string>& lines, std::string_view name) {
   std::string bytes;
   for (const std::string& line : lines) bytes += Cp(line) + "\r\n";
+  UseFile(bytes, name);
+}
+
+void RunFixture::UseFile(const std::string& bytes, std::string_view name) {
   directory.WriteFile(name, bytes);
   state.TestFiles = {TestFile{std::string(name), Cp(name)}};
   state.SelectedTest = 1;

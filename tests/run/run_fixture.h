@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "harness/temp_dir.h"
+#include "support/fake_devices.h"
 #include "support/working_directory.h"
 #include "widgets/tester_state.h"
-#include "support/fake_devices.h"
 
 namespace kit::testing {
 
@@ -43,6 +43,8 @@ class RunFixture {
 
   /// Writes `lines` (UTF-8) as code page 866 with CR LF line ends to `name`, chooses it and scans it.
   void UseTest(const std::vector<std::string>& lines, std::string_view name = "capitals.tst");
+  /// Writes `bytes` as they are to `name`, chooses it and scans it.
+  void UseFile(const std::string& bytes, std::string_view name = "capitals.tst");
   /// Runs the chosen test with `keys`; true when it returned (false when the keys ran out first).
   bool Run(const Keys& keys);
   /// The bytes of a file in the working directory, or "<none>" when it is not there.
@@ -58,7 +60,7 @@ class RunFixture {
 
   TestMachine machine;                       ///< the devices
   TesterState state;                         ///< the shared state, DialogSave allocated
-  e2e::TempDir directory;                   ///< where the files are
+  e2e::TempDir directory;                    ///< where the files are
   WorkingDirectory inside;                   ///< the working directory while the fixture lives
   std::vector<ShownScreen> screens;          ///< the screen at every key read
   std::function<void(size_t index)> on_key;  ///< called before key byte `index` is read (to move the clock, say)

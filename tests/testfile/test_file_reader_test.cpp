@@ -15,6 +15,7 @@
 #include "support/real_file_system.h"
 #include "support/test_texts.h"
 #include "support/working_directory.h"
+#include "testfile/text_encoding.h"
 
 namespace kit {
 namespace {
@@ -154,6 +155,69 @@ class PieceFileSystem final : public FileSystem {
   std::string bytes_;
   std::vector<size_t> pieces_;
 };
+
+// A file system whose one file counts the bytes handed out.
+class CountingFileSystem final : public FileSystem {
+ public:
+  explicit CountingFileSystem(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::vector<FolderEntry> ListFiles(const std::string&, const std::function<bool(std::string_view)>&) override {
+    return {};
+  }
+  std::unique_ptr<InputFile> OpenForReading(const std::string&) override {
+    return std::make_unique<Counted>(bytes_, handed_out_);
+  }
+  bool ReplaceFile(const std::string&, std::string_view) override { return false; }
+  bool AppendRecord(const std::string&, std::string_view, std::string_view) override { return false; }
+  size_t HandedOut() const { return handed_out_; }
+
+ private:
+  struct Counted final : InputFile {
+    Counted(const std::string& b, size_t& c) : bytes(b), count(c) {}
+    long Read(char* buffer, size_t size) override {
+      const size_t n = std::min(size, bytes.size() - at);
+      std::copy_n(bytes.data() + at, n, buffer);
+      at += n;
+      count += n;
+      return static_cast<long>(n);
+    }
+    const std::string& bytes;
+    size_t& count;
+    size_t at = 0;
+  };
+  std::string bytes_;
+  size_t handed_out_ = 0;
+};
+
+TEST(TestFileReaderTest, TheEncodingIsToldFromTheFirstKilobytesUnlessTheyAreAllAscii) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    size_t read_for_the_first_line;
+  };
+  const std::string ascii_lines = [] {
+    std::string s;
+    while (s.size() < 5000) s += "#a question written in ASCII only\n";
+    return s;
+  }();
+  const std::string filler(1 << 20, 'y');
+  const std::vector<Case> cases = {
+      {"UTF-8 letters in the description: the short sample", "~Тест\n" + filler, TextEncoding::kUtf8,
+       kEncodingSampleBytes},
+      {"Windows-1251 letters in the description", testing::ToWindows1251("~Тест по истории\n") + filler,
+       TextEncoding::kWindows1251, kEncodingSampleBytes},
+      {"only ASCII at first: the long sample finds the UTF-8 after it", ascii_lines + "~Тест\n" + filler,
+       TextEncoding::kUtf8, kEncodingSampleBytes + 64 * 1024},
+  };
+  for (const Case& c : cases) {
+    CountingFileSystem files(c.bytes);
+    TestFileReader reader;
+    ASSERT_TRUE(reader.Open(files, "test.tst")) << c.name;
+    reader.ReadLine();
+    EXPECT_EQ(reader.Encoding(), c.encoding) << c.name;
+    EXPECT_EQ(files.HandedOut(), c.read_for_the_first_line) << c.name;
+  }
+}
 
 struct ShapedLine {
   std::string text;
