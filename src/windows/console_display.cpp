@@ -68,7 +68,14 @@ void ConsoleDisplay::Enter() {
                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer_ == INVALID_HANDLE_VALUE) ConsoleFailed();
 
-  // The PC's palette, on this buffer only: the user's own buffer keeps its colours.
+  // The PC's palette. Some consoles keep one palette for all their buffers: the user's is saved, to be put back.
+  saved_palette_known_ = false;
+  CONSOLE_SCREEN_BUFFER_INFOEX user{};
+  user.cbSize = sizeof user;
+  if (GetConsoleScreenBufferInfoEx(output_, &user)) {
+    std::memcpy(saved_palette_, user.ColorTable, sizeof saved_palette_);
+    saved_palette_known_ = true;
+  }
   CONSOLE_SCREEN_BUFFER_INFOEX info{};
   info.cbSize = sizeof info;
   if (GetConsoleScreenBufferInfoEx(buffer_, &info)) {
@@ -99,6 +106,15 @@ void ConsoleDisplay::Leave() {
   CloseHandle(buffer_);
   buffer_ = INVALID_HANDLE_VALUE;
   SetConsoleMode(input_, saved_input_mode_);
+  CONSOLE_SCREEN_BUFFER_INFOEX user{};
+  user.cbSize = sizeof user;
+  if (saved_palette_known_ && GetConsoleScreenBufferInfoEx(output_, &user) &&
+      std::memcmp(user.ColorTable, saved_palette_, sizeof saved_palette_) != 0) {
+    std::memcpy(user.ColorTable, saved_palette_, sizeof saved_palette_);
+    ++user.srWindow.Right;  // as in Enter: the setter's window edges are exclusive
+    ++user.srWindow.Bottom;
+    SetConsoleScreenBufferInfoEx(output_, &user);
+  }
 }
 
 void ConsoleDisplay::FitWindow() {

@@ -46,6 +46,8 @@ class ConsoleDisplay : public Display {
   std::string notice_hint_;
   HANDLE buffer_ = INVALID_HANDLE_VALUE;  // the program's own screen buffer while entered
   DWORD saved_input_mode_ = 0;
+  COLORREF saved_palette_[16] = {};  // the user's buffer's colours, given back on leaving
+  bool saved_palette_known_ = false;
   bool tall_ = false;
   bool too_small_ = false;
   bool full_redraw_ = true;

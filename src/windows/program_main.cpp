@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -99,6 +100,24 @@ bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
   return false;
 }
 
+// A console made for the program alone (it was started by a double click) closes with it: a message on it would
+// go unread. The window then waits for a key first.
+void KeepWindowForTheMessage(HANDLE input, const std::string& message) {
+  DWORD processes[2] = {};
+  if (message.empty() || GetConsoleProcessList(processes, 2) != 1) return;
+  DWORD written = 0;
+  const wchar_t kPrompt[] = L"Нажмите любую клавишу, чтобы закрыть окно.";
+  WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), kPrompt, static_cast<DWORD>(std::size(kPrompt) - 1), &written,
+                nullptr);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &count) || count == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
@@ -150,6 +169,7 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
     message = exit.message;
   }
   Report(program, message);
+  KeepWindowForTheMessage(input, message);
   control.Finished();
   return code;
 }

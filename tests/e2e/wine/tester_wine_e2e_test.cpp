@@ -67,21 +67,25 @@ testing::AssertionResult WaitForWineTitle(PtySession& tester, ScreenSnapshot& sh
   return testing::AssertionSuccess();
 }
 
-// The runner of tools/wine-run, the prefix of this run, and the program; all three or the tests are skipped.
+// tools/wine-run, the prefix of this run and the programs, as the Windows build's ctest names them.
 struct WineSetup {
   std::string runner = Setting("KIT_WINE_RUN");
   std::string prefix = Setting("KIT_WINE_PREFIX");
   std::string tester = Setting("KIT_WINDOWS_TESTER");
   std::string tstcheck = Setting("KIT_WINDOWS_TSTCHECK");
-  bool Complete() const {
-    return !runner.empty() && !prefix.empty() && std::filesystem::exists(tester) && std::filesystem::exists(tstcheck);
-  }
+  std::string unit_tests = Setting("KIT_WINDOWS_UNIT_TESTS");
+  bool Named() const { return !runner.empty(); }
 };
 
 class TesterUnderWine : public testing::Test {
  protected:
   void SetUp() override {
-    if (!setup_.Complete()) GTEST_SKIP() << "run by the Windows build's ctest, which names Wine and tester.exe";
+    if (!setup_.Named()) GTEST_SKIP() << "run by the Windows build's ctest, which names Wine and the programs";
+    // Named but not there is a broken setup, not a reason to skip.
+    for (const std::string& program : {setup_.tester, setup_.tstcheck, setup_.unit_tests}) {
+      ASSERT_TRUE(std::filesystem::exists(program)) << "not built: \"" << program << "\"";
+    }
+    ASSERT_FALSE(setup_.prefix.empty());
   }
 
   // How to start `program` (a .exe) under Wine in the test's folder.
@@ -139,6 +143,19 @@ TEST_F(TesterUnderWine, AltXAsksAndTheRussianYesEnds) {
   ASSERT_TRUE(tester->WaitForExitCode(0, kWineTimeout));
 }
 
+TEST_F(TesterUnderWine, AltWithTheRussianLetterAsksTooAndCtrlCBreaks) {
+  auto tester = Start();
+  ScreenSnapshot title;
+  ASSERT_TRUE(WaitForWineTitle(*tester, title));
+  tester->Send(key::Alt("ч"));  // the key of X on the Russian layout
+  ASSERT_TRUE(tester->WaitForText(kExitQuestion));
+  // Wine's console holds a lone Esc from the terminal for the rest of a sequence: No is said with 'н' here.
+  tester->Send("н");
+  ASSERT_TRUE(tester->WaitForTextGone(kExitQuestion));
+  tester->Send(key::kCtrlC);
+  ASSERT_TRUE(tester->WaitForExitCode(130, kWineTimeout));
+}
+
 TEST_F(TesterUnderWine, TakesASampleTestAndWritesTheResultFile) {
   UseSample("russian.tst");  // Windows-1251, no commentary: the score goes to rezult.txt
   auto tester = Start();
@@ -169,6 +186,15 @@ TEST_F(TesterUnderWine, TakesASampleTestAndWritesTheResultFile) {
   ASSERT_TRUE(tester->WaitForText(kExitQuestion));
   tester->Send("l");  // the key of 'д' on the Latin layout
   ASSERT_TRUE(tester->WaitForExitCode(0, kWineTimeout));
+}
+
+// The unit tests of the console display need a console, which only a terminal gives Wine's programs.
+TEST_F(TesterUnderWine, TheConsoleDisplaysUnitTestsPassOnAConsole) {
+  PtySession tests(Under(setup_.unit_tests, {"--gtest_filter=ConsoleDisplay*", "--gtest_brief=1"}));
+  ASSERT_TRUE(tests.WaitForExitCode(0, kWineTimeout));
+  const ScreenSnapshot screen = tests.Screen();
+  EXPECT_TRUE(screen.Contains("PASSED")) << screen.Dump();
+  EXPECT_FALSE(screen.Contains("SKIPPED")) << screen.Dump();
 }
 
 TEST_F(TesterUnderWine, WithoutAConsoleSaysSoOnStandardErrorAndEnds) {

@@ -1,0 +1,150 @@
+// The console display against a real console screen buffer: cells as glyphs and attributes, only changes written,
+// the user's buffer given back.
+
+#include "windows/console_display.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "base/cp866.h"
+#include "base/program_exit.h"
+#include "windows/windows_api.h"
+
+namespace kit {
+namespace {
+
+using Page = std::array<uint8_t, kScreenBytes>;
+
+Page Filled(uint8_t code, uint8_t attribute) {
+  Page page{};
+  for (size_t i = 0; i < page.size(); i += 2) {
+    page[i] = code;
+    page[i + 1] = attribute;
+  }
+  return page;
+}
+
+void Put(Page& page, int column, int row, uint8_t code, uint8_t attribute) {
+  const size_t at = static_cast<size_t>((row - 1) * 80 + (column - 1)) * 2;
+  page[at] = code;
+  page[at + 1] = attribute;
+}
+
+// The active screen buffer, whichever it is, as the console's own name for it gives it.
+class ActiveBuffer {
+ public:
+  ActiveBuffer()
+      : handle_(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {}
+  ~ActiveBuffer() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  ActiveBuffer(const ActiveBuffer&) = delete;
+  ActiveBuffer& operator=(const ActiveBuffer&) = delete;
+
+  CHAR_INFO Cell(int column, int row) const {
+    CHAR_INFO cell{};
+    SMALL_RECT area{static_cast<SHORT>(column - 1), static_cast<SHORT>(row - 1), static_cast<SHORT>(column - 1),
+                    static_cast<SHORT>(row - 1)};
+    ReadConsoleOutputW(handle_, &cell, COORD{1, 1}, COORD{0, 0}, &area);
+    return cell;
+  }
+  void Poke(int column, int row, wchar_t ch) const {
+    DWORD written = 0;
+    WriteConsoleOutputCharacterW(handle_, &ch, 1, COORD{static_cast<SHORT>(column - 1), static_cast<SHORT>(row - 1)},
+                                 &written);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class ConsoleDisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    DWORD mode = 0;
+    if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+      GTEST_SKIP() << "needs a console: the end-to-end tests under Wine run these in a pseudo-terminal";
+    }
+    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(input_, INVALID_HANDLE_VALUE);
+    ASSERT_NE(output_, INVALID_HANDLE_VALUE);
+  }
+  // Enters `display`, turning a refusal into the test's failure with its message.
+  static testing::AssertionResult Entered(ConsoleDisplay& display) {
+    try {
+      display.Enter();
+    } catch (const ProgramExit& exit) {
+      return testing::AssertionFailure() << exit.message << " (GetLastError " << GetLastError() << ")";
+    }
+    return testing::AssertionSuccess();
+  }
+
+  void TearDown() override {
+    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+    if (output_ != INVALID_HANDLE_VALUE) CloseHandle(output_);
+  }
+
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+  HANDLE output_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(ConsoleDisplayTest, ShowsCodePage866GlyphsInThePcAttributes) {
+  ConsoleDisplay display(input_, output_);
+  ASSERT_TRUE(Entered(display));
+  Page page = Filled(' ', 0x17);
+  Put(page, 1, 1, 0xC9, 0x1F);    // ╔
+  Put(page, 2, 1, 0x80, 0x4E);    // А, yellow on red
+  Put(page, 80, 25, 0x01, 0x70);  // ☺, black on grey
+  Put(page, 40, 12, 0xFC, 0x9F);  // №, the blink bit left out
+  display.Present(page.data(), {1, 1, false});
+
+  const ActiveBuffer shown;
+  const struct {
+    int column, row;
+    wchar_t ch;
+    WORD attribute;
+  } cases[] = {{1, 1, L'╔', 0x1F}, {2, 1, L'А', 0x4E}, {80, 25, L'☺', 0x70}, {40, 12, L'№', 0x1F}, {3, 1, L' ', 0x17}};
+  for (const auto& c : cases) {
+    const CHAR_INFO cell = shown.Cell(c.column, c.row);
+    EXPECT_EQ(cell.Char.UnicodeChar, c.ch) << c.column << "," << c.row;
+    EXPECT_EQ(cell.Attributes & 0xFF, c.attribute) << c.column << "," << c.row;
+  }
+  display.Leave();
+}
+
+TEST_F(ConsoleDisplayTest, WritesOnlyTheCellsThatChanged) {
+  ConsoleDisplay display(input_, output_);
+  ASSERT_TRUE(Entered(display));
+  Page page = Filled('.', 0x07);
+  display.Present(page.data(), {1, 1, false});
+  const ActiveBuffer shown;
+  // Marks put behind the display's back stay where the page did not change, and go where it did.
+  shown.Poke(10, 5, L'#');
+  shown.Poke(11, 5, L'#');
+  Put(page, 11, 5, 'x', 0x07);
+  display.Present(page.data(), {1, 1, false});
+  EXPECT_EQ(shown.Cell(10, 5).Char.UnicodeChar, L'#');
+  EXPECT_EQ(shown.Cell(11, 5).Char.UnicodeChar, L'x');
+  display.Leave();
+}
+
+TEST_F(ConsoleDisplayTest, LeaveGivesTheUsersBufferBack) {
+  {
+    ConsoleDisplay display(input_, output_);
+    ASSERT_TRUE(Entered(display));
+    Page page = Filled('*', 0x1E);
+    display.Present(page.data(), {5, 5, true});
+    EXPECT_EQ(ActiveBuffer().Cell(1, 1).Char.UnicodeChar, L'*');
+  }
+  // The display is gone: the active buffer is the user's again, and the page was never written on it.
+  EXPECT_NE(ActiveBuffer().Cell(1, 1).Char.UnicodeChar, L'*');
+}
+
+}  // namespace
+}  // namespace kit
