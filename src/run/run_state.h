@@ -27,33 +27,46 @@ struct JournalEntry {
   std::optional<JournalDelivery> Written;  ///< where the row went; nothing before it is written
 };
 
-/// One call of RunTest: the open test file, the current question and the running score.
-struct RunState {
-  explicit RunState(TesterState& s) : state(s), console(s.console) {}
-
-  TesterState& state;                                    ///< the screens' shared state (LastKey, RedrawFlag, index)
-  Console& console;                                      ///< the screen, the keys, the speaker, the clock
-  std::optional<TestFileReader> file;                    ///< the test file, open from the start of the run to the end
-  int16_t LinesRead = 0;                                 ///< lines read by the question pass so far
+/// The current question as the question pass read it (QuestionReader's entries, as the screens use them).
+struct QuestionData {
   std::array<std::string, kMaxOptions + 1> OptionTexts;  ///< 0: the question's text; 1..OptionCount: its options
   std::array<int16_t, kMaxOptions + 1> OptionPoints{};   ///< points of each option; 0 for options without them
   int16_t OptionCount = 0;                               ///< option lines of the current question
   uint8_t TypedQuestion = 0;                             ///< 1: answered by typing, 0: by choosing from the list
-  std::string TypedAnswer;                               ///< the pupil's typed answer, up to kMaxTypedAnswer characters
-  int16_t Highlight = 1;                                 ///< the highlighted option of a list question
-  int16_t QuestionRows = 0;                              ///< inside height of the question window
-  int AnswerOriginColumn = 1;                            ///< where the option list starts in the answer area
-  int AnswerOriginRow = 1;                               ///< the row of that place
-  int16_t Score = 0;                                     ///< points so far; additions wrap in 16 bits
+
+  /// True when the current question is answered by typing.
+  bool Typed() const { return TypedQuestion == 1; }
+};
+
+/// Where the question screen laid the current question out, and the pupil's place in it.
+struct QuestionLayout {
+  int16_t Highlight = 1;       ///< the highlighted option of a list question
+  int16_t QuestionRows = 0;    ///< inside height of the question window
+  int AnswerOriginColumn = 1;  ///< where the option list starts in the answer area
+  int AnswerOriginRow = 1;     ///< the row of that place
+  std::string TypedAnswer;     ///< the pupil's typed answer, up to kMaxTypedAnswer characters
+};
+
+/// How far the run has got: the lines read, the score, the time, how the questions ended.
+struct RunProgress {
+  int16_t LinesRead = 0;                        ///< lines read by the question pass so far
+  int16_t Score = 0;                            ///< points so far; additions wrap in 16 bits
   int64_t Deadline = 0;                         ///< tick count at which the time runs out, when there is a limit
   RunEnding Ending = RunEnding::kAllQuestions;  ///< how the questions ended
   std::vector<int16_t> AnsweredPoints;          ///< the points each answered question gave, in order
-  JournalEntry Journal;                         ///< what the journal needs beyond the run itself
+};
+
+/// One call of RunTest: the open test file, the current question, its layout and the run's progress.
+struct RunState : QuestionData, QuestionLayout, RunProgress {
+  explicit RunState(TesterState& s) : state(s), console(s.console) {}
+
+  TesterState& state;                  ///< the screens' shared state (LastKey, RedrawFlag, index)
+  Console& console;                    ///< the screen, the keys, the speaker, the clock
+  std::optional<TestFileReader> file;  ///< the test file, open from the start of the run to the end
+  JournalEntry Journal;                ///< what the journal needs beyond the run itself
 
   /// The chosen test's index.
   const TestIndex& Index() const { return state.Index; }
-  /// True when the current question is answered by typing.
-  bool Typed() const { return TypedQuestion == 1; }
 };
 
 }  // namespace kit

@@ -16,6 +16,30 @@
 
 namespace kit {
 
+namespace {
+
+// The questions, from the first to the last or until the time runs out; false when the pupil left the test.
+bool AskQuestions(RunState& run) {
+  const int questions = std::min<int>(run.Index().QuestionCount, kMaxQuestions);
+  for (int q = 1; q <= questions; ++q) {
+    run.Ending = RunEnding::kTimeUp;
+    if (TimeIsUp(run)) return true;
+    ReadQuestionLines(run, q);
+    if (TimeIsUp(run)) return true;
+    DrawQuestionScreen(run, q);
+    const KeyLoopEnd end = RunKeyLoop(run);
+    if (end == KeyLoopEnd::kLeave) return false;
+    if (end == KeyLoopEnd::kTimeUp) return true;
+    const int16_t before = run.Score;
+    ScoreAnswer(run);
+    run.AnsweredPoints.push_back(static_cast<int16_t>(run.Score - before));
+    run.Ending = RunEnding::kAllQuestions;
+  }
+  return true;
+}
+
+}  // namespace
+
 void RunTest(TesterState& state) {
   // The run state, the test file with it, lives until this call returns, whichever way it does.
   RunState run(state);
@@ -25,24 +49,19 @@ void RunTest(TesterState& state) {
   BeginJournalEntry(run);
   StartClock(run);
 
-  const int questions = std::min<int>(state.Index.QuestionCount, kMaxQuestions);
-  for (int q = 1; q <= questions; ++q) {
-    run.Ending = RunEnding::kTimeUp;
-    if (TimeIsUp(run)) break;
-    ReadQuestionLines(run, q);
-    if (TimeIsUp(run)) break;
-    DrawQuestionScreen(run, q);
-    const KeyLoopEnd end = RunKeyLoop(run);
-    if (end == KeyLoopEnd::kLeave) {
-      run.Ending = RunEnding::kLeft;
-      WriteJournalEntry(run);
-      return;
-    }
-    if (end == KeyLoopEnd::kTimeUp) break;
-    const int16_t before = run.Score;
-    ScoreAnswer(run);
-    run.AnsweredPoints.push_back(static_cast<int16_t>(run.Score - before));
-    run.Ending = RunEnding::kAllQuestions;
+  bool answered = false;
+  try {
+    answered = AskQuestions(run);
+  } catch (const ProgramExit&) {
+    // The program ends in the middle of the test (the window closed, a read failed): the attempt keeps its row.
+    run.Ending = RunEnding::kLeft;
+    WriteJournalEntry(run);
+    throw;
+  }
+  if (!answered) {
+    run.Ending = RunEnding::kLeft;
+    WriteJournalEntry(run);
+    return;
   }
   FinishTest(run);
 }

@@ -641,9 +641,10 @@ class Checker {
     if (index_.CommentCount == 0 || result_.questions.empty()) return;
     const ScoreSet reachable = ReachableScores(choices_, index_.TimeLimitTicks > 0);
     std::vector<int> uncovered;
-    for (int score = INT16_MIN; score <= INT16_MAX; ++score) {
-      if (Holds(reachable, score) && FindCommentBlock(index_, static_cast<int16_t>(score)) == 0) {
-        uncovered.push_back(score);
+    for (const ScoreRun& run : BlockRuns(index_)) {
+      if (run.block != 0) continue;
+      for (int score = run.first; score <= run.last; ++score) {
+        if (Holds(reachable, score)) uncovered.push_back(score);
       }
     }
     if (uncovered.empty()) return;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testfile/comment_layout.h"
+
 namespace kit {
 namespace {
 
@@ -27,6 +29,30 @@ ScoreSet ReachableScores(const std::vector<std::vector<int16_t>>& choices, bool 
     if (stopped_early) all |= current;
   }
   return stopped_early ? all : current;
+}
+
+std::vector<ScoreRun> BlockRuns(const TestIndex& index) {
+  // Whether a score lies in block i's range (T(i-1), T(i)] changes only at T(k) + 1, so the chosen block is the
+  // same from one such point to the next.
+  std::vector<int> starts = {INT16_MIN};
+  const int count = std::min<int>(index.CommentCount, static_cast<int>(index.CommentThreshold.size()) - 1);
+  for (int k = 0; k <= count; ++k) {
+    const int next = index.CommentThreshold[static_cast<size_t>(k)] + 1;
+    if (next <= INT16_MAX) starts.push_back(next);
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  std::vector<ScoreRun> runs;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : INT16_MAX;
+    const int block = FindCommentBlock(index, static_cast<int16_t>(starts[i]));
+    if (!runs.empty() && runs.back().block == block) {
+      runs.back().last = last;
+    } else {
+      runs.push_back({starts[i], last, block});
+    }
+  }
+  return runs;
 }
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include "base/cp866.h"
 #include "testfile/comment_layout.h"
+#include "tstcheck/reachable_scores.h"
 #include "tstcheck/text_checks.h"
 
 namespace kit {
@@ -35,44 +36,25 @@ std::string LineEndsName(const LineEndCounts& ends) {
   return mixed + ")";
 }
 
-// The block tester chooses for each score from INT16_MIN up (0 for none), worked out once for all blocks.
-std::vector<uint8_t> ChosenBlocks(const TestCheck& check) {
+// The runs of scores that choose each block, worked out once for all blocks.
+std::vector<ScoreRun> ChosenBlocks(const TestCheck& check) {
   TestIndex index;
   index.CommentCount = static_cast<int16_t>(check.summary.blocks.size());
   for (size_t i = 0; i < check.summary.blocks.size() && i + 1 < index.CommentThreshold.size(); ++i) {
     index.CommentThreshold[i + 1] = check.summary.blocks[i].high;
   }
-  std::vector<uint8_t> chosen;
-  if (check.summary.blocks.empty()) return chosen;
-  chosen.reserve(size_t{1} << 16);
-  for (int score = INT16_MIN; score <= INT16_MAX; ++score) {
-    chosen.push_back(static_cast<uint8_t>(FindCommentBlock(index, static_cast<int16_t>(score))));
-  }
-  return chosen;
+  return BlockRuns(index);
 }
 
-// The scores that choose block `block` (1-based) by `chosen`, as "1–2" ranges; empty when none does.
-std::string BlockScores(const std::vector<uint8_t>& chosen, int block) {
+// The scores that choose block `block` (1-based) by `runs`, as "1–2" ranges; empty when none does.
+std::string BlockScores(const std::vector<ScoreRun>& runs, int block) {
   std::string out;
-  int start = 0;
-  bool open = false;
-  auto close = [&](int end) {
+  for (const ScoreRun& run : runs) {
+    if (run.block != block) continue;
     if (!out.empty()) out += ", ";
-    out += std::to_string(start);
-    if (end > start) out += "–" + std::to_string(end);
-    open = false;
-  };
-  for (size_t i = 0; i < chosen.size(); ++i) {
-    const int score = static_cast<int>(i) + INT16_MIN;
-    const bool mine = chosen[i] == block;
-    if (mine && !open) {
-      start = score;
-      open = true;
-    } else if (!mine && open) {
-      close(score - 1);
-    }
+    out += std::to_string(run.first);
+    if (run.last > run.first) out += "–" + std::to_string(run.last);
   }
-  if (open) close(INT16_MAX);
   return out;
 }
 
@@ -110,7 +92,7 @@ std::string FormatSummary(std::string_view shown_name, const TestCheck& check) {
     out += "  комментария нет: итоговый балл показывается на экране и записывается в файл \"rezult.txt\"\n";
   } else {
     out += "  комментарий по баллам:\n";
-    const std::vector<uint8_t> chosen = ChosenBlocks(check);
+    const std::vector<ScoreRun> chosen = ChosenBlocks(check);
     for (size_t i = 0; i < s.blocks.size(); ++i) {
       const CheckedBlock& block = s.blocks[i];
       const std::string scores = BlockScores(chosen, static_cast<int>(i + 1));

@@ -1,7 +1,10 @@
 // The class journal kept by the real tester: rows appended run after run, read back by a CSV reader we did not
 // write; a journal that cannot be reached; a journal whose last line was cut.
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,14 +113,26 @@ TEST(JournalE2e, TwoRunsAppendTwoRowsThatASpreadsheetReaderReadsBackExactly) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "journal-unsent.csv"));
 }
 
-TEST(JournalE2e, UnreachableJournalKeepsTheRowShowsTheNoticeAndTheNextRunDeliversIt) {
+// A journal tester cannot write, and how it is put right before the next run.
+struct BrokenJournal {
+  const char* name;
+  bool needs_an_ordinary_user;  // root writes to a read-only file
+  std::function<std::filesystem::path(const TempDir&)> break_it;
+  std::function<void(const TempDir&)> mend;
+};
+
+class JournalE2eBroken : public ::testing::TestWithParam<BrokenJournal> {};
+
+TEST_P(JournalE2eBroken, KeepsTheRowShowsTheNoticeAndTheNextRunDeliversIt) {
+  const BrokenJournal& c = GetParam();
+  if (c.needs_an_ordinary_user && ::geteuid() == 0) GTEST_SKIP() << "root may write to a read-only file";
   TempDir dir;
   dir.WriteFile("capitals.tst", sample::CapitalsCp866(false));
-  const std::filesystem::path journal = dir.path() / "server" / "journal.csv";
+  const std::filesystem::path journal = c.break_it(dir);
+  const bool existed = std::filesystem::exists(journal);
 
   auto first = StartWithJournal(dir, journal);
   ASSERT_TRUE(ReachTheFirstQuestion(*first, "Ann Lee"));
-  ASSERT_TRUE(first->WaitForQuiet());
   first->Send(key::kDown);
   first->Send(key::kEnter);
   ASSERT_TRUE(first->WaitForText("Вопрос N2."));
@@ -129,23 +144,41 @@ TEST(JournalE2e, UnreachableJournalKeepsTheRowShowsTheNoticeAndTheNextRunDeliver
   ASSERT_TRUE(first->WaitForText(kExitQuestion));
   first->Send("l");
   ASSERT_TRUE(first->WaitForExitCode(0));
+  // The result file is written exactly as without a journal.
   EXPECT_EQ(dir.ReadFile("rezult.txt"), "\x82\xa0\xe8 \xa8\xe2\xae\xa3\xae\xa2\xeb\xa9 \xa1\xa0\xab\xab=5\r\n");
-  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(std::filesystem::exists(journal), existed);
   const std::string kept = dir.ReadFile("journal-unsent.csv");
   EXPECT_NE(kept.find(";Ann Lee;"), std::string::npos);
 
-  std::filesystem::create_directory(dir.path() / "server");
+  c.mend(dir);
   auto second = StartWithJournal(dir, journal);
   ASSERT_TRUE(ReachTheFirstQuestion(*second, "Bob"));
   ASSERT_TRUE(AnswerAllAndLeave(*second, "Ваш итоговый балл: 5"));
-  EXPECT_EQ(dir.ReadFile("server/journal.csv"),
-            kHeader + kept + dir.ReadFile("server/journal.csv").substr(std::string(kHeader).size() + kept.size()));
+  const std::string written = dir.ReadFile(std::filesystem::relative(journal, dir.path()).string());
+  EXPECT_EQ(written.substr(0, std::string(kHeader).size() + kept.size()), kHeader + kept);
   const auto rows = csv_check::ReadCsvWithPython(journal);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1][2], "Ann Lee");
   EXPECT_EQ(rows[2][2], "Bob");
   EXPECT_EQ(dir.ReadFile("journal-unsent.csv"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalE2eBroken,
+    ::testing::Values(
+        BrokenJournal{"folder_unreachable", false, [](const TempDir& dir) { return dir.path() / "server" / "j.csv"; },
+                      [](const TempDir& dir) { std::filesystem::create_directory(dir.path() / "server"); }},
+        BrokenJournal{"read_only_journal", true,
+                      [](const TempDir& dir) {
+                        const auto path = dir.WriteFile("j.csv", kHeader);
+                        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+                        return path;
+                      },
+                      [](const TempDir& dir) {
+                        std::filesystem::permissions(dir.path() / "j.csv", std::filesystem::perms::owner_read |
+                                                                               std::filesystem::perms::owner_write);
+                      }}),
+    [](const ::testing::TestParamInfo<BrokenJournal>& info) { return std::string(info.param.name); });
 
 TEST(JournalE2e, JournalWhoseLastLineWasCutKeepsTheNextRowWhole) {
   TempDir dir;

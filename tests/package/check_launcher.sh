@@ -66,6 +66,12 @@ for entry in "${cases[@]}"; do
     grep -qxF -- "--in-window" "$log" || fail "$name: the window does not run the script: $args"
 done
 
+# Started by a relative path, from another directory, the window still runs this script by its full path.
+log="$scratch/relative.log"
+(cd "$scratch" && TERMINAL_LOG="$log" TESTER_TERMINAL=xterm PATH="$bin:/usr/bin:/bin" bin/tester-terminal "$folder") ||
+  fail "a relative path: failed"
+grep -qxF -- "$bin/tester-terminal" "$log" || fail "a relative path: the window runs: $(tail -n +2 "$log" | tr '\n' ' ')"
+
 # x-terminal-emulator is followed to the terminal it stands for, through Debian's wrapper.
 stub gnome-terminal
 stub gnome-terminal.wrapper

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/program_exit.h"
 #include "journal/journal_delivery.h"
 #include "journal/journal_row.h"
 #include "run/run_fixture.h"
@@ -85,6 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "0|2;5;40;2;5;прерван;2 -"},
         EndingCase{"alt_n_in_the_first_question", Keys().AltN().Key('l'), 99, "0|0;5;0;2;5;прерван;'- -"}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST(JournalEntry, ProgramEndedInTheMiddleOfTheTestStillWritesTheRow) {
+  RunFixture f;
+  f.UseTest(testing::ExampleTestLines());
+  KeepJournal(f);
+  f.on_key = [](size_t index) {
+    if (index == 2) throw ProgramExit{128 + 1, ""};  // the window closed in the second question
+  };
+  EXPECT_THROW(f.Run(Keys().Key('2').Enter().Text(Cp("Р"))), ProgramExit);
+  EXPECT_EQ(f.FileBytes("class/journal.csv"), JournalHeader() + Row("0|2;5;40;2;5;прерван;2 -"));
+}
 
 TEST(JournalEntry, RefusedJournalShowsTheNoticeKeepsTheRowAndTheNextRunDeliversIt) {
   RunFixture f;

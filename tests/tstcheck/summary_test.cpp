@@ -8,8 +8,10 @@
 #include "run/run_state.h"
 #include "support/fake_devices.h"
 #include "support/test_texts.h"
+#include "testfile/comment_layout.h"
 #include "testfile/index_scan.h"
 #include "tstcheck/file_check.h"
+#include "tstcheck/reachable_scores.h"
 #include "tstcheck/report.h"
 #include "tstcheck_fixtures.h"
 
@@ -149,6 +151,42 @@ TEST(TstcheckSummary, SampleTestsHaveNoErrors) {
   EXPECT_GE(checked, 1);
   EXPECT_TRUE(utf8_lf) << "no sample test in UTF-8 with LF line ends";
   EXPECT_TRUE(cp866_crlf) << "no sample test in code page 866 with CR LF line ends";
+}
+
+// The runs of scores per block, worked out at the thresholds, are tester's choice of block at every score.
+TEST(TstcheckSummary, BlockRunsAgreeWithTesterChoiceAtEveryScore) {
+  const std::vector<std::vector<int16_t>> threshold_sets = {
+      {},
+      {2, 5},
+      {2, 1, 5},
+      {0},
+      {-5, 10},
+      {INT16_MAX},
+      {INT16_MIN},
+      {5, 5, 5},
+      {-1, -2, -3},
+      {10, 20, 15, 30},
+      {INT16_MAX, INT16_MIN, 0},
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
+  };
+  for (const auto& thresholds : threshold_sets) {
+    TestIndex index;
+    index.CommentCount = static_cast<int16_t>(thresholds.size());
+    for (size_t i = 0; i < thresholds.size(); ++i) index.CommentThreshold[i + 1] = thresholds[i];
+    const std::vector<ScoreRun> runs = BlockRuns(index);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().first, INT16_MIN);
+    EXPECT_EQ(runs.back().last, INT16_MAX);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      if (r > 0) {
+        EXPECT_EQ(runs[r].first, runs[r - 1].last + 1);
+        EXPECT_NE(runs[r].block, runs[r - 1].block);
+      }
+      for (int score = runs[r].first; score <= runs[r].last; ++score) {
+        ASSERT_EQ(runs[r].block, FindCommentBlock(index, static_cast<int16_t>(score))) << score;
+      }
+    }
+  }
 }
 
 // The questions as the checker reads them are the questions as the run reads them.
