@@ -427,30 +427,21 @@ std::vector<ShapedLine> ReferenceLines(const std::string& bytes) {
   return lines;
 }
 
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
   // Random files built from pieces that matter: line ends in every order, Ctrl-Z, letters of each encoding,
   // broken and cut sequences, surrogates, long runs that cross the cut and the blocks.
-  const std::vector<std::string> pieces = {"\r",
-                                           "\n",
-                                           "\r\n",
-                                           "\x1A",
-                                           "a",
-                                           " ",
-                                           "#",
-                                           "ж",
-                                           "€",
-                                           "😀",
-                                           "\xC3",
-                                           "\x80",
-                                           "\xD0",
-                                           "\xED\xA0\x80",
-                                           "\xC2\x9D",
-                                           std::string(300, 'x'),
-                                           std::string(70000, 'y'),
-                                           "\xF2\xE5\xF1\xF2",
-                                           "\x98",
-                                           Cp("Тест"),
-                                           std::string(1, '\0')};
+  const std::vector<std::string> pieces = {
+      "\r", "\n", "\r\n", "\x1A", "a", " ", "#", "ж", "€", "😀", "\xC3", "\x80", "\xD0", "\xED\xA0\x80", "\xC2\x9D",
+      std::string(300, 'x'), std::string(70000, 'y'), "\xF2\xE5\xF1\xF2", "\x98", Cp("Тест"), std::string(1, '\0'),
+      // Lines of multi-byte characters longer than a block, so that a
+      // block's end falls inside them at every offset.
+      Repeated("ж", 35000), Repeated("€", 25000), Repeated("😀", 20000)};
   const std::vector<std::string> starts = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
   uint32_t seed = 12345;
   auto random = [&](uint32_t below) {
