@@ -5,8 +5,8 @@
 namespace kit {
 namespace {
 
-// The rows kept so far; empty when there are none or the file cannot be read.
-std::string KeptRows(FileSystem& files) {
+// The bytes of the kept rows as they stand; empty when there are none or the file cannot be read whole.
+std::string KeptBytes(FileSystem& files) {
   std::string kept;
   const std::unique_ptr<InputFile> file = files.OpenForReading(kUnsentRowsFile);
   if (!file) return kept;
@@ -14,20 +14,23 @@ std::string KeptRows(FileSystem& files) {
   for (;;) {
     const long got = file->Read(buffer, sizeof buffer);
     if (got < 0) return {};  // a half-read file is left for the next time rather than sent in part
-    if (got == 0) break;
+    if (got == 0) return kept;
     kept.append(buffer, static_cast<size_t>(got));
   }
-  // A kept row cut off when the machine died gets its line end, so it cannot run into the next row.
-  if (!kept.empty() && kept.back() != '\n') kept += "\r\n";
-  return kept;
 }
 
 }  // namespace
 
 JournalDelivery DeliverJournalRow(FileSystem& files, const std::string& journal, std::string_view row) {
-  const std::string kept = KeptRows(files);
-  if (files.AppendRecord(journal, JournalHeader(), kept + std::string(row))) {
-    if (!kept.empty()) files.ReplaceFile(kUnsentRowsFile, "");
+  const std::string kept = KeptBytes(files);
+  // A kept row cut off when the machine died gets its line end, so it cannot run into the next row.
+  const std::string line_end = kept.empty() || kept.back() == '\n' ? "" : "\r\n";
+  if (files.AppendRecord(journal, JournalHeader(), kept + line_end + std::string(row))) {
+    if (!kept.empty()) {
+      // Another tester in this folder may have kept a row meanwhile: only the rows delivered are dropped.
+      const std::string now = KeptBytes(files);
+      if (now.starts_with(kept)) files.ReplaceFile(kUnsentRowsFile, now.substr(kept.size()));
+    }
     return JournalDelivery::kWritten;
   }
   return files.AppendRecord(kUnsentRowsFile, "", row) ? JournalDelivery::kKept : JournalDelivery::kLost;

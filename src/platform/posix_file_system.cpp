@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <random>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/signal_watch.h"
@@ -253,13 +256,26 @@ bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view hea
   job->path = path;
   job->header = header;
   job->record = record;
-  std::thread worker([job] {
-    const bool succeeded = AppendLocked(*job);
-    std::lock_guard<std::mutex> lock(job->mutex);
-    job->done = true;
-    job->succeeded = succeeded;
-    job->done_signal.notify_all();
-  });
+  // The worker starts with every signal blocked, so the signals the program watches still reach the thread
+  // that waits for keys.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  std::thread worker;
+  try {
+    worker = std::thread([job] {
+      const bool succeeded = AppendLocked(*job);
+      std::lock_guard<std::mutex> lock(job->mutex);
+      job->done = true;
+      job->succeeded = succeeded;
+      job->done_signal.notify_all();
+    });
+  } catch (const std::system_error&) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return false;  // no thread to be had: the record is kept elsewhere
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   std::unique_lock<std::mutex> lock(job->mutex);
   if (!job->done_signal.wait_for(lock, kAppendPatience, [&job] { return job->done; })) {
     // The folder stalls (a server gone away under a hard mount, a lock never given up). The worker stays behind

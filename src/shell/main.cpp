@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/command_line.h"
+#include "base/shown_text.h"
 #include "devices/program_main.h"
 #include "devices/workstation.h"
 #include "screen/console.h"
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
   kit::JournalSetup journal;
   journal.path = line.Value("--journal").value_or(std::string());
   if (journal.On()) {
-    journal.computer = kit::ComputerName();
-    journal.login = kit::LoginName();
+    // Valid UTF-8 without control bytes, whatever the system's names hold.
+    journal.computer = kit::ShownText(kit::ComputerName());
+    journal.login = kit::ShownText(kit::LoginName());
   }
   return kit::RunProgram("tester",
                          [&journal](kit::Devices& devices) {

@@ -16,7 +16,9 @@ HANDLE g_finished = nullptr;  // manual-reset: set once the console is given bac
 // How long a close waits for the program to finish; Windows ends the process after about five seconds anyway.
 constexpr DWORD kCloseWaitMs = 4000;
 
-BOOL WINAPI OnControlEvent(DWORD type) {
+}  // namespace
+
+BOOL WINAPI ConsoleBreak::OnControlEvent(DWORD type) {
   if (!g_event_came.exchange(true)) g_event_type = type;
   SetEvent(g_wake);
   if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT) {
@@ -25,8 +27,6 @@ BOOL WINAPI OnControlEvent(DWORD type) {
   }
   return TRUE;
 }
-
-}  // namespace
 
 ConsoleBreak::ConsoleBreak() {
   g_event_came = false;

@@ -26,6 +26,9 @@ class ConsoleBreak {
   void Sleep(DWORD ms) const;
   /// The program has given the console back: a waiting close handler may now let the process end.
   void Finished();
+
+  /// What Windows calls, on a thread of its own, for each control event of type `type` (CTRL_BREAK_EVENT...).
+  static BOOL WINAPI OnControlEvent(DWORD type);
 };
 
 }  // namespace kit

@@ -53,6 +53,31 @@ TEST_F(DeliveryFixture, RefusedJournalKeepsTheRowsBesideTheTestsAndTheNextWriteD
   EXPECT_EQ(Bytes(kUnsentRowsFile), "");
 }
 
+// A file system on which another tester keeps a row while this one delivers the rows kept before.
+class KeepingMeanwhile final : public FileSystem {
+ public:
+  std::vector<FolderEntry> ListFiles(const std::string& folder,
+                                     const std::function<bool(std::string_view)>& wanted) override {
+    return real.ListFiles(folder, wanted);
+  }
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override { return real.OpenForReading(path); }
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override { return real.ReplaceFile(path, bytes); }
+  bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override {
+    const bool added = real.AppendRecord(path, header, record);
+    if (path != kUnsentRowsFile) real.AppendRecord(kUnsentRowsFile, "", "other;9\r\n");
+    return added;
+  }
+  testing::FaultyFileSystem real;
+};
+
+TEST_F(DeliveryFixture, RowKeptByAnotherTesterDuringTheDeliveryStaysKept) {
+  directory.WriteFile(kUnsentRowsFile, "a;1\r\n");
+  KeepingMeanwhile meanwhile;
+  EXPECT_EQ(DeliverJournalRow(meanwhile, journal, "b;2\r\n"), JournalDelivery::kWritten);
+  EXPECT_EQ(Bytes(journal), JournalHeader() + "a;1\r\nb;2\r\n");
+  EXPECT_EQ(Bytes(kUnsentRowsFile), "other;9\r\n");
+}
+
 TEST_F(DeliveryFixture, FullDiskLosesTheRowAndSaysSo) {
   files.append_fails = true;
   EXPECT_EQ(DeliverJournalRow(files, journal, "a;1\r\n"), JournalDelivery::kLost);

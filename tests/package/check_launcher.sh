@@ -94,11 +94,12 @@ fi
 [ ! -e "$log" ] || fail "a terminal was started for a missing folder"
 if find "$scratch" -name pwned | grep -q .; then fail "the folder's name was run as a command"; fi
 
-# The class journal travels to the window in the environment, as an absolute path, never on a command line.
+# The class journal travels to the window in the environment, never on a command line; a relative name stays
+# relative, so tester takes it from the class folder as it always does.
 rm -f "$log"
 (cd "$scratch" && TERMINAL_LOG="$log" TESTER_TERMINAL=xterm PATH="$bin:/usr/bin:/bin" \
   "$bin/tester-terminal" --journal "журнал \$(x).csv" "$folder") || fail "--journal: failed"
-[ "$(cat "$log.journal")" = "$scratch/журнал \$(x).csv" ] || fail "--journal: the window gets '$(cat "$log.journal")'"
+[ "$(cat "$log.journal")" = "журнал \$(x).csv" ] || fail "--journal: the window gets '$(cat "$log.journal")'"
 grep -qF "журнал" "$log" && fail "--journal: the journal's path is on the terminal's command line"
 (cd "$scratch" && TERMINAL_LOG="$log" TESTER_TERMINAL=xterm PATH="$bin:/usr/bin:/bin" \
   "$bin/tester-terminal" --journal=/srv/class/j.csv "$folder") || fail "--journal=: failed"

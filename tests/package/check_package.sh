@@ -58,6 +58,8 @@ for unwanted in gtest gmock vterm '-dev'; do
   if grep -q -- "$unwanted" <<<"$depends"; then fail "Depends names $unwanted: $depends"; fi
 done
 [ -n "$(field Description)" ] || fail "no Description"
+# The sound library is loaded only when a tone plays, so nothing links it: the package must still ask for it.
+grep -q 'libasound2' <<<"$(field Recommends)" || fail "Recommends lacks the sound library: $(field Recommends)"
 
 # apt would install it here: every dependency is known and satisfiable.
 if ! apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1; then

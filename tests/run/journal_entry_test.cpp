@@ -38,6 +38,7 @@ TEST(JournalEntry, FinishedTestWritesItsRowAndLeavesTheResultScreenAsItIs) {
   RunFixture plain;
   plain.UseTest(testing::ExampleTestLines());
   ASSERT_TRUE(plain.Run(Keys().Down().Enter().Text(Cp("Рим")).Enter().AltX().Key('l')));
+  EXPECT_EQ(plain.FileBytes(kUnsentRowsFile), "<none>");  // without a journal, no file of its own appears
 
   RunFixture f;
   f.UseTest(testing::ExampleTestLines());

@@ -190,7 +190,7 @@ TEST_F(TesterUnderWine, TakesASampleTestAndWritesTheResultFile) {
 
 // The unit tests of the console display need a console, which only a terminal gives Wine's programs.
 TEST_F(TesterUnderWine, TheConsoleDisplaysUnitTestsPassOnAConsole) {
-  PtySession tests(Under(setup_.unit_tests, {"--gtest_filter=ConsoleDisplay*", "--gtest_brief=1"}));
+  PtySession tests(Under(setup_.unit_tests, {"--gtest_filter=ConsoleDisplayTest.*", "--gtest_brief=1"}));
   ASSERT_TRUE(tests.WaitForExitCode(0, kWineTimeout));
   const ScreenSnapshot screen = tests.Screen();
   EXPECT_TRUE(screen.Contains("PASSED")) << screen.Dump();
