@@ -343,5 +343,129 @@ TEST(TestFileReaderTest, AFileReadInPiecesGivesTheLinesOfTheWholeText) {
   }
 }
 
+// The line rules stated one character at a time, as plainly as they read: the reference the block reader with
+// its memchr must agree with.
+std::vector<ShapedLine> ReferenceLines(const std::string& bytes) {
+  const TextEncoding encoding =
+      DetectEncoding(std::string_view(bytes).substr(0, kEncodingSampleBytes), bytes.size() <= kEncodingSampleBytes);
+  const bool utf16 = encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
+  size_t pos = 0;
+  if (encoding == TextEncoding::kUtf8 && bytes.starts_with(kUtf8ByteOrderMark)) pos = 3;
+  if (utf16) pos = 2;
+  auto unit_at = [&](size_t at) {
+    const auto a = static_cast<uint8_t>(bytes[at]);
+    const auto b = static_cast<uint8_t>(bytes[at + 1]);
+    return encoding == TextEncoding::kUtf16Le ? a | (b << 8) : (a << 8) | b;
+  };
+  // The next character and whether it is a raw CR, LF or Ctrl-Z of the file.
+  auto next = [&](int32_t& ch) {
+    if (utf16) {
+      if (pos + 1 >= bytes.size()) {
+        ++pos;
+        ch = -1;
+        return;
+      }
+      const int unit = unit_at(pos);
+      pos += 2;
+      ch = unit;
+      if (unit >= 0xD800 && unit <= 0xDBFF && pos + 1 < bytes.size() && unit_at(pos) >= 0xDC00 &&
+          unit_at(pos) <= 0xDFFF) {
+        ch = 0x10000 + ((unit - 0xD800) << 10) + (unit_at(pos) - 0xDC00);
+        pos += 2;
+      } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        ch = -1;
+      }
+      return;
+    }
+    const auto byte = static_cast<uint8_t>(bytes[pos]);
+    if (encoding == TextEncoding::kUtf8) {
+      ch = DecodeUtf8(bytes, pos);
+    } else {
+      ++pos;
+      ch = encoding == TextEncoding::kWindows1251 ? Windows1251ToUnicode(byte) : byte;
+    }
+  };
+  auto ctrl_z_next = [&] {
+    if (utf16) return pos + 1 < bytes.size() && unit_at(pos) == 26;
+    return pos < bytes.size() && bytes[pos] == 26;
+  };
+  std::vector<ShapedLine> lines;
+  while (pos < bytes.size() && !ctrl_z_next()) {
+    ShapedLine line;
+    bool file_ended = false;
+    while (pos < bytes.size()) {
+      int32_t ch = 0;
+      next(ch);
+      if (ch == 26) {
+        file_ended = true;
+        break;
+      }
+      if (ch == 13) {
+        line.shape.end = LineEnd::kCr;
+        const bool lf = utf16 ? pos + 1 < bytes.size() && unit_at(pos) == 10 : pos < bytes.size() && bytes[pos] == 10;
+        if (lf) {
+          pos += utf16 ? 2 : 1;
+          line.shape.end = LineEnd::kCrLf;
+        }
+        break;
+      }
+      if (ch == 10) {
+        line.shape.end = LineEnd::kLf;
+        break;
+      }
+      ++line.shape.length;
+      const int code = encoding == TextEncoding::kCp866 ? ch
+                       : ch < 0                         ? -1
+                       : ch < 0x80                      ? ch
+                                                        : UnicodeToCp866(static_cast<char32_t>(ch));
+      if (code < 0 && line.shape.unmapped < 0) line.shape.unmapped = ch < 0 ? 0xFFFD : ch;
+      if (line.text.size() < kMaxLineLength) line.text += code < 0 ? '?' : static_cast<char>(code);
+    }
+    lines.push_back(line);
+    if (file_ended) break;
+  }
+  return lines;
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
+  // Random files built from pieces that matter: line ends in every order, Ctrl-Z, letters of each encoding,
+  // broken and cut sequences, surrogates, long runs that cross the cut and the blocks.
+  const std::vector<std::string> pieces = {
+      "\r", "\n", "\r\n", "\x1A", "a", " ", "#", "ж", "€", "😀", "\xC3", "\x80", "\xD0", "\xED\xA0\x80", "\xC2\x9D",
+      std::string(300, 'x'), std::string(70000, 'y'), "\xF2\xE5\xF1\xF2", "\x98", Cp("Тест"), std::string(1, '\0'),
+      // Lines of multi-byte characters longer than a block, so that a
+      // block's end falls inside them at every offset.
+      Repeated("ж", 35000), Repeated("€", 25000), Repeated("😀", 20000)};
+  const std::vector<std::string> starts = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+  uint32_t seed = 12345;
+  auto random = [&](uint32_t below) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = starts[random(static_cast<uint32_t>(starts.size()))];
+    const uint32_t count = random(40);
+    for (uint32_t i = 0; i < count; ++i) {
+      const std::string& piece = pieces[random(static_cast<uint32_t>(pieces.size()))];
+      if (piece.size() > 1000 && random(8) != 0) continue;  // a few large files only
+      bytes += piece;
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    TestFileReader reader;
+    reader.OpenText(bytes);
+    ExpectSameLines(ShapedLines(reader), ReferenceLines(bytes));
+    PieceFileSystem files(bytes, {1 + random(9), 4096, 1 + random(70000)});
+    TestFileReader from_file;
+    ASSERT_TRUE(from_file.Open(files, "x.tst"));
+    ExpectSameLines(ShapedLines(from_file), ReferenceLines(bytes));
+  }
+}
+
 }  // namespace
 }  // namespace kit
