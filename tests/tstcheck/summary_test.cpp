@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "harness/temp_dir.h"
+#include "run/journal_entry.h"
 #include "run/question_lines.h"
 #include "run/run_state.h"
 #include "support/fake_devices.h"
 #include "support/test_texts.h"
+#include "support/working_directory.h"
 #include "testfile/comment_layout.h"
 #include "testfile/index_scan.h"
 #include "tstcheck/file_check.h"
@@ -225,6 +228,30 @@ TEST(TstcheckSummary, QuestionsAgreeWithTheRun) {
         EXPECT_EQ(run.OptionPoints[k + 1], mine.entries[k].points) << k;
       }
     }
+  }
+}
+
+// The highest score the journal records is the one the checker reports, for the sample tests and odd ones.
+TEST(TstcheckSummary, HighestScoreAgreesWithTheJournal) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(ExamplesDir())) {
+    if (entry.path().extension() == ".tst") files.push_back(FileBytes(entry.path().string()));
+  }
+  ASSERT_FALSE(files.empty());
+  files.push_back(CpLines({"~Т", "#a", "!x", "@-4", "!y", "@-2", "-", "#b", "?два слова", "@5", "?Рим", "@2", "-", "#c",
+                           "?ёж", "@7", "-", "#d", "-"}));
+  for (const std::string& bytes : files) {
+    e2e::TempDir dir;
+    testing::WorkingDirectory inside(dir.path());
+    dir.WriteFile("t.tst", bytes);
+    testing::TestMachine machine;
+    TesterState state(machine.console);
+    state.TestFiles = {TestFile{"t.tst", "t.tst"}};
+    state.SelectedTest = 1;
+    TestFileReader scan;
+    ASSERT_TRUE(scan.Open(machine.files, "t.tst"));
+    ScanIndex(scan, state.Index);
+    EXPECT_EQ(ReadHighestScore(state), CheckTestText(bytes).summary.highest_score) << bytes.substr(0, 40);
   }
 }
 
