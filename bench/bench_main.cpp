@@ -389,9 +389,15 @@ void MeasureAnswerField(const std::string& tester, const Options& options, std::
 // Start-up to the complete title screen, beside dialog drawing its message box; alternating runs.
 void MeasureStartup(const std::string& tester, const Options& options, std::vector<Row>& rows) {
   TempDir directory;
-  std::vector<double> tester_times, dialog_times;
+  std::vector<double> tester_times, dialog_times, bare_times;
   const bool have_dialog = access("/usr/bin/dialog", X_OK) == 0;
   for (int run = 0; run < options.startup_runs; ++run) {
+    {
+      const auto start = Clock::now();
+      auto session = Start(KIT_BARE_TITLE_PATH, {}, directory.path());
+      Require(session->WaitUntil(TitleShown, "the bare title"), "bare title");
+      bare_times.push_back(Milliseconds(Clock::now() - start));
+    }
     {
       const auto start = Clock::now();
       auto session = Start(tester, {}, directory.path());
@@ -418,6 +424,7 @@ void MeasureStartup(const std::string& tester, const Options& options, std::vect
     }
   }
   const double ours = Median(tester_times);
+  const double bare = Median(bare_times);
   if (!have_dialog) {
     rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
                     Fixed(ours) + " ms", "dialog missing", "-", "<= 0.6 x dialog", "-"});
@@ -427,6 +434,8 @@ void MeasureStartup(const std::string& tester, const Options& options, std::vect
   rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
                   Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 0.6 x dialog",
                   ours <= 0.6 * theirs ? "ok" : "over"});
+  rows.push_back({"  a bare program writing the same title, in the same harness", Fixed(bare) + " ms",
+                  Fixed(theirs) + " ms dialog --msgbox", Fixed(bare / theirs), "report", "-"});
 }
 
 // Runs `argv` with standard output to /dev/null and waits; the time it took in milliseconds.

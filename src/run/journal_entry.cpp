@@ -16,8 +16,6 @@ namespace {
 // Below every window the result screens draw (the commentary's shadow ends on row 20) and above the hints.
 constexpr int kJournalNoticeRow = 23;
 
-constexpr int kTicksPerMinute = 1091;
-
 std::string ReadDescription(TesterState& state) {
   TestFileReader reader;
   if (!reader.Open(state.console.Io().files, state.ChosenTest().name)) return {};
