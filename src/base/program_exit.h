@@ -1,6 +1,7 @@
 #pragma once
 // How a program ends early: the terminal is restored first, then one line goes to standard error.
 
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -27,5 +28,9 @@ struct ProgramExit {
 
 /// Ends the program through the runtime error report: "ошибка N: what".
 [[noreturn]] void RaiseRuntimeError(int number, const std::string& what);
+
+/// Runs `body` and turns every way it can end into an exit code: its return value, a ProgramExit's code, 8 when
+/// memory ran out, 1 for any other exception. The text for standard error (empty for none) goes to `message`.
+int CatchEveryEnd(const std::function<int()>& body, std::string& message);
 
 }  // namespace kit

@@ -86,21 +86,7 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
     MonotonicClock clock;
     PosixFileSystem files;
     Devices devices{display, keyboard, speaker, clock, files};
-    try {
-      code = body(devices);
-    } catch (const ProgramExit& exit) {
-      code = exit.code;
-      message = exit.message;
-    } catch (const std::bad_alloc&) {
-      code = kErrorOutOfMemory;
-      message = "ошибка 8: не хватило памяти";
-    } catch (const std::exception& error) {
-      code = 1;
-      message = std::string("ошибка 1: внутренняя ошибка: ") + error.what();
-    } catch (...) {
-      code = 1;
-      message = "ошибка 1: внутренняя ошибка";
-    }
+    code = CatchEveryEnd([&] { return body(devices); }, message);
     // The terminal first, as it was found; only then the message, on the normal screen.
     display.Leave();
   } catch (const ProgramExit& exit) {

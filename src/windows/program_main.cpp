@@ -17,18 +17,11 @@
 #include "windows/console_display.h"
 #include "windows/console_keyboard.h"
 #include "windows/performance_clock.h"
+#include "windows/wide_text.h"
 #include "windows/windows_file_system.h"
 
 namespace kit {
 namespace {
-
-std::wstring WideFromUtf8(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
 
 // One line on standard error: as Unicode to a console, whatever its code page; as UTF-8 bytes to a file or pipe.
 void Report(const char* program, const std::string& message) {
@@ -43,15 +36,6 @@ void Report(const char* program, const std::string& message) {
   } else {
     WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   }
-}
-
-std::string Utf8FromWide(const wchar_t* wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return {};
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-  utf8.resize(static_cast<size_t>(length - 1));
-  return utf8;
 }
 
 // Whatever the programs print with the C++ streams (--help, tstcheck's report) is UTF-8: while the program runs,
@@ -147,21 +131,7 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
     PerformanceClock clock;
     WindowsFileSystem files;
     Devices devices{display, keyboard, speaker, clock, files};
-    try {
-      code = body(devices);
-    } catch (const ProgramExit& exit) {
-      code = exit.code;
-      message = exit.message;
-    } catch (const std::bad_alloc&) {
-      code = kErrorOutOfMemory;
-      message = "ошибка 8: не хватило памяти";
-    } catch (const std::exception& error) {
-      code = 1;
-      message = std::string("ошибка 1: внутренняя ошибка: ") + error.what();
-    } catch (...) {
-      code = 1;
-      message = "ошибка 1: внутренняя ошибка";
-    }
+    code = CatchEveryEnd([&] { return body(devices); }, message);
     // The console first, as it was found; only then the message, on the user's own buffer.
     display.Leave();
   } catch (const ProgramExit& exit) {

@@ -1,27 +1,10 @@
 #include "windows/windows_file_system.h"
 
+#include "windows/wide_text.h"
 #include "windows/windows_api.h"
 
 namespace kit {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const wchar_t* wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return {};
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-  utf8.resize(static_cast<size_t>(length - 1));
-  return utf8;
-}
 
 // A handle that closes itself.
 struct Handle {
@@ -81,7 +64,7 @@ bool WriteWhole(HANDLE file, std::string_view bytes) {
 std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
                                                       const std::function<bool(std::string_view)>& wanted) {
   std::vector<FolderEntry> entries;
-  std::wstring pattern = Wide(folder.empty() ? std::string(".") : folder);
+  std::wstring pattern = WideFromUtf8(folder.empty() ? std::string(".") : folder);
   if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
   const bool joined = folder.empty() || folder.back() == '\\' || folder.back() == '/';
@@ -92,7 +75,7 @@ std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
   do {
     // Folders and devices are not files; a link to a file counts as the file.
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
-    std::string name = Utf8(found.cFileName);
+    std::string name = Utf8FromWide(found.cFileName);
     if (name.empty() || (wanted && !wanted(name))) continue;
     // Only what opens for reading is listed, as the search on Linux lists it.
     const std::string path = prefix + name;
@@ -106,7 +89,7 @@ std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
 }
 
 std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& path) {
-  const std::wstring name = Wide(path);
+  const std::wstring name = WideFromUtf8(path);
   if (name.empty()) return nullptr;
   // Others may go on writing or replacing the file while it is read.
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -123,7 +106,7 @@ std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& 
 }
 
 bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::wstring name = Wide(path);
+  const std::wstring name = WideFromUtf8(path);
   if (name.empty()) return false;
   // The new text goes to a file of its own beside the old one; only once it is whole on the disk does it take
   // the old one's name, in one step.
@@ -157,7 +140,7 @@ bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view by
 }
 
 bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
-  const std::wstring name = Wide(path);
+  const std::wstring name = WideFromUtf8(path);
   if (name.empty()) return false;
   Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

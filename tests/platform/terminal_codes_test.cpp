@@ -111,5 +111,39 @@ TEST(TerminfoCodesTest, DirectColourTerminalsGetThePcPalette) {
   }
 }
 
+// The presenter's shorter forms come from the entry, each only where the entry has it: xterm has them all; screen
+// has no bce (an erase there leaves the default colours, not the page's), so no erases, and no rep.
+TEST(TerminfoCodesTest, ShorterMovesErasesAndRepeatsAsTheEntryHasThem) {
+  {
+    TerminfoFor term("xterm-256color");
+    ASSERT_TRUE(term.Found());
+    const TerminalCodes codes = TerminalCodesFromTerminfo(STDOUT_FILENO);
+    EXPECT_EQ(codes.line_start, "\r");
+    EXPECT_EQ(codes.down_one, "\n");
+    EXPECT_EQ(codes.left_one, "\b");
+    ASSERT_TRUE(codes.column_to && codes.row_to && codes.right && codes.up);
+    EXPECT_EQ(codes.column_to(0), "\x1b[1G");
+    EXPECT_EQ(codes.row_to(11), "\x1b[12d");
+    EXPECT_EQ(codes.right(5), "\x1b[5C");
+    EXPECT_TRUE(codes.erase_in_colour);
+    ASSERT_TRUE(codes.erase_characters && codes.repeat_last);
+    EXPECT_EQ(codes.erase_characters(12), "\x1b[12X");
+    EXPECT_EQ(codes.erase_line_end, "\x1b[K");
+    EXPECT_EQ(codes.repeat_last(59), "\x1b[59b") << "the glyph is written first; only the repeat follows";
+    EXPECT_TRUE(codes.wraps_after_last_column);
+  }
+  {
+    TerminfoFor term("screen");
+    ASSERT_TRUE(term.Found());
+    const TerminalCodes codes = TerminalCodesFromTerminfo(STDOUT_FILENO);
+    EXPECT_FALSE(codes.erase_in_colour);
+    EXPECT_FALSE(codes.erase_characters);
+    EXPECT_TRUE(codes.erase_line_end.empty());
+    EXPECT_FALSE(codes.repeat_last);
+    ASSERT_TRUE(codes.column_to);
+    EXPECT_EQ(codes.column_to(9), "\x1b[10G");
+  }
+}
+
 }  // namespace
 }  // namespace kit
