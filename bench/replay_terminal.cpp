@@ -2,33 +2,13 @@
 
 #include <vterm.h>
 
+#include "harness/vterm_screen.h"
+
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace kit::bench {
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-}  // namespace
-
 struct ReplayTerminal::Emulator {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
@@ -56,19 +36,7 @@ struct ReplayTerminal::Emulator {
     return 1;
   }
 
-  int PcColor(const VTermColor& color, bool foreground) const {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color)) return e2e::kDefaultColor;
-    if (VTERM_COLOR_IS_INDEXED(&color)) return e2e::PcColorFromAnsi(color.indexed.idx);
-    for (int index = 0; index < 16; ++index) {
-      VTermColor entry;
-      vterm_state_get_palette_color(state, index, &entry);
-      vterm_state_convert_color_to_rgb(state, &entry);
-      if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
-        return e2e::PcColorFromAnsi(index);
-      }
-    }
-    return e2e::kOtherColor;
-  }
+  int PcColor(const VTermColor& color, bool foreground) const { return e2e::PcColorOf(state, color, foreground); }
 };
 
 ReplayTerminal::ReplayTerminal(int columns, int rows) : emulator_(std::make_unique<Emulator>(columns, rows)) {}
@@ -78,28 +46,7 @@ ReplayTerminal::~ReplayTerminal() = default;
 void ReplayTerminal::Feed(std::string_view bytes) { vterm_input_write(emulator_->vt, bytes.data(), bytes.size()); }
 
 e2e::ScreenSnapshot ReplayTerminal::Screen() const {
-  int rows = 0, columns = 0;
-  vterm_get_size(emulator_->vt, &rows, &columns);
-  e2e::ScreenSnapshot snapshot(columns, rows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      VTermScreenCell raw;
-      vterm_screen_get_cell(emulator_->screen, VTermPos{row, column}, &raw);
-      e2e::Cell& cell = snapshot.At(column + 1, row + 1);
-      if (raw.chars[0] == static_cast<uint32_t>(-1)) {
-        cell.glyph.clear();
-      } else if (raw.chars[0] != 0) {
-        cell.glyph.clear();
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) AppendUtf8(cell.glyph, raw.chars[i]);
-      }
-      cell.fore = emulator_->PcColor(raw.fg, true);
-      cell.back = emulator_->PcColor(raw.bg, false);
-      cell.bold = raw.attrs.bold != 0;
-      cell.reverse = raw.attrs.reverse != 0;
-      if (cell.reverse) std::swap(cell.fore, cell.back);
-    }
-  }
-  return snapshot;
+  return e2e::ReadScreen(emulator_->vt, emulator_->screen, emulator_->state);
 }
 
 CursorLook ReplayTerminal::Cursor() const {

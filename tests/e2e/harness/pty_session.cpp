@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "harness/spawn.h"
+#include "harness/vterm_screen.h"
 
 namespace kit::e2e {
 
@@ -24,24 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 Duration Left(Clock::time_point deadline) {
   return std::max(Duration{0}, std::chrono::duration_cast<Duration>(deadline - Clock::now()));
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace
@@ -120,44 +103,7 @@ struct PtySession::Emulator {
     }
   }
 
-  int PcColor(const VTermColor& color, bool foreground) const {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color)) return kDefaultColor;
-    if (VTERM_COLOR_IS_INDEXED(&color)) return PcColorFromAnsi(color.indexed.idx);
-    for (int index = 0; index < 16; ++index) {
-      VTermColor entry;
-      vterm_state_get_palette_color(state, index, &entry);
-      vterm_state_convert_color_to_rgb(state, &entry);
-      if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
-        return PcColorFromAnsi(index);
-      }
-    }
-    return kOtherColor;
-  }
-
-  ScreenSnapshot Snapshot() const {
-    int rows = 0, columns = 0;
-    vterm_get_size(vt, &rows, &columns);
-    ScreenSnapshot snapshot(columns, rows);
-    for (int row = 0; row < rows; ++row) {
-      for (int column = 0; column < columns; ++column) {
-        VTermScreenCell raw;
-        vterm_screen_get_cell(screen, VTermPos{row, column}, &raw);
-        Cell& cell = snapshot.At(column + 1, row + 1);
-        if (raw.chars[0] == static_cast<uint32_t>(-1)) {
-          cell.glyph.clear();
-        } else if (raw.chars[0] != 0) {
-          cell.glyph.clear();
-          for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) AppendUtf8(cell.glyph, raw.chars[i]);
-        }
-        cell.fore = PcColor(raw.fg, true);
-        cell.back = PcColor(raw.bg, false);
-        cell.bold = raw.attrs.bold != 0;
-        cell.reverse = raw.attrs.reverse != 0;
-        if (cell.reverse) std::swap(cell.fore, cell.back);
-      }
-    }
-    return snapshot;
-  }
+  ScreenSnapshot Snapshot() const { return ReadScreen(vt, screen, state); }
 };
 
 PtySession::PtySession(const LaunchOptions& options) : keep_raw_(options.keep_raw_output) {

@@ -1,0 +1,48 @@
+#include "harness/vterm_screen.h"
+
+#include <utility>
+
+#include "base/cp866.h"
+
+namespace kit::e2e {
+
+int PcColorOf(VTermState* state, const VTermColor& color, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color)) return kDefaultColor;
+  if (VTERM_COLOR_IS_INDEXED(&color)) return PcColorFromAnsi(color.indexed.idx);
+  for (int index = 0; index < 16; ++index) {
+    VTermColor entry;
+    vterm_state_get_palette_color(state, index, &entry);
+    vterm_state_convert_color_to_rgb(state, &entry);
+    if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
+      return PcColorFromAnsi(index);
+    }
+  }
+  return kOtherColor;
+}
+
+ScreenSnapshot ReadScreen(VTerm* vt, VTermScreen* screen, VTermState* state) {
+  int rows = 0, columns = 0;
+  vterm_get_size(vt, &rows, &columns);
+  ScreenSnapshot snapshot(columns, rows);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      VTermScreenCell raw;
+      vterm_screen_get_cell(screen, VTermPos{row, column}, &raw);
+      Cell& cell = snapshot.At(column + 1, row + 1);
+      if (raw.chars[0] == static_cast<uint32_t>(-1)) {
+        cell.glyph.clear();
+      } else if (raw.chars[0] != 0) {
+        cell.glyph.clear();
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) AppendUtf8(cell.glyph, raw.chars[i]);
+      }
+      cell.fore = PcColorOf(state, raw.fg, true);
+      cell.back = PcColorOf(state, raw.bg, false);
+      cell.bold = raw.attrs.bold != 0;
+      cell.reverse = raw.attrs.reverse != 0;
+      if (cell.reverse) std::swap(cell.fore, cell.back);
+    }
+  }
+  return snapshot;
+}
+
+}  // namespace kit::e2e
