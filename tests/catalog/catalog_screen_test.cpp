@@ -35,6 +35,14 @@ std::string ListRow(const VideoMemory& video, int row) {
 
 using Page = std::array<uint8_t, 80 * 25 * 2>;
 
+// The name of the n-th of many tests, "t01.tst", "t02.tst"...: the catalog lists them in that order.
+std::string NumberedTestName(int n) { return "t" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".tst"; }
+
+// `count` tests in `dir`, each described as "T".
+void WriteNumberedTests(const e2e::TempDir& dir, int count) {
+  for (int i = 1; i <= count; ++i) dir.WriteFile(NumberedTestName(i), "~T\r\n");
+}
+
 // The screen as the pupil sees it: every cell of rows 1..24; on row 25, where blank cells of the hint line
 // keep whatever foreground happened to be current, the characters and the attributes of the non-blank ones.
 Page SnapshotOf(const VideoMemory& video) {
@@ -166,8 +174,7 @@ TEST_F(SelectTestTest, KeyTable) {
   for (const auto& c : cases) {
     e2e::TempDir dir;
     testing::WorkingDirectory cd(dir.path());
-    for (int i = 1; i <= c.tests; ++i)
-      dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+    WriteNumberedTests(dir, c.tests);
     testing::TestMachine machine;
     TesterState state(machine.console);
     state.DialogSave.assign(RegionSize(kDialogRect), 0);
@@ -393,8 +400,7 @@ TEST_F(SelectTestTest, TheHighlightedEntryIsAlwaysInSight) {
       testing::WorkingDirectory cd(dir.path());
       for (int i = 1; i <= c.tests; ++i) {
         const bool two = c.two_line_every > 0 && i % c.two_line_every == 0;
-        dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst",
-                      Cp("~" + (two ? two_lines : std::string("Тест"))) + "\r\n");
+        dir.WriteFile(NumberedTestName(i), Cp("~" + (two ? two_lines : std::string("Тест"))) + "\r\n");
       }
       testing::TestMachine machine;
       TesterState state(machine.console);
@@ -465,8 +471,7 @@ TEST_F(SelectTestTest, TheListMovesOnlyAsFarAsTheHighlightNeeds) {
   for (const auto& c : cases) {
     e2e::TempDir dir;
     testing::WorkingDirectory cd(dir.path());
-    for (int i = 1; i <= c.tests; ++i)
-      dir.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+    WriteNumberedTests(dir, c.tests);
     testing::TestMachine machine;
     TesterState state(machine.console);
     state.DialogSave.assign(RegionSize(kDialogRect), 0);
@@ -481,8 +486,7 @@ TEST_F(SelectTestTest, TheListMovesOnlyAsFarAsTheHighlightNeeds) {
 }
 
 TEST_F(SelectTestTest, SixtyFilesListFifty) {
-  for (int i = 1; i <= 60; ++i)
-    dir_.WriteFile("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tst", "~T\r\n");
+  WriteNumberedTests(dir_, 60);
   Run(Keys().PgDn().Enter());
   EXPECT_EQ(state_.SelectedTest, 50);
   ASSERT_EQ(state_.TestFiles.size(), 50u);

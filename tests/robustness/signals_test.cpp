@@ -75,6 +75,19 @@ std::string CaseName(const testing::TestParamInfo<SignalCase>& info) {
   return name + (info.param.signal_number == SIGTERM ? "_SIGTERM" : "_SIGHUP");
 }
 
+// The program ended through `signal_number` (by the signal itself, or with 128 + its number; a crash signal
+// always by itself), and the terminal is as it was before: settings, cursor, the normal screen.
+void ExpectEndedBySignalWithTheTerminalBack(PtySession& program, const SanitizerLog& log, int signal_number,
+                                            bool crash) {
+  const ExitStatus& status = *program.exit_status();
+  const bool by_signal = status.signaled && status.signal == signal_number;
+  EXPECT_TRUE(by_signal || (!crash && !status.signaled && status.code == 128 + signal_number)) << status.Describe();
+  EXPECT_TRUE(program.SettingsRestored());
+  EXPECT_TRUE(program.CursorVisible()) << program.Dump();
+  EXPECT_FALSE(program.AltScreen()) << program.Dump();
+  EXPECT_EQ(log.Reports(), "");
+}
+
 class SignalAtMoment : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalAtMoment, EndsAndGivesTheTerminalBack) {
@@ -97,14 +110,7 @@ TEST_P(SignalAtMoment, EndsAndGivesTheTerminalBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     ASSERT_EQ(kill(tester.pid(), signal_number), 0);
     ASSERT_TRUE(tester.WaitForExit()) << "delay " << delay_ms << " ms";
-    const ExitStatus& status = *tester.exit_status();
-    EXPECT_TRUE((status.signaled && status.signal == signal_number) ||
-                (!status.signaled && status.code == 128 + signal_number))
-        << status.Describe();
-    EXPECT_TRUE(tester.SettingsRestored());
-    EXPECT_TRUE(tester.CursorVisible()) << tester.Dump();
-    EXPECT_FALSE(tester.AltScreen()) << tester.Dump();
-    EXPECT_EQ(log.Reports(), "");
+    ExpectEndedBySignalWithTheTerminalBack(tester, log, signal_number, false);
   }
 }
 
@@ -142,18 +148,7 @@ TEST_P(OtherSignalAtMoment, EndsAndGivesTheTerminalBack) {
   }
   ASSERT_EQ(kill(tester.pid(), signal_number), 0);
   ASSERT_TRUE(tester.WaitForExit());
-  const ExitStatus& status = *tester.exit_status();
-  if (GetParam().crash) {
-    EXPECT_TRUE(status.signaled && status.signal == signal_number) << status.Describe();
-  } else {
-    EXPECT_TRUE((status.signaled && status.signal == signal_number) ||
-                (!status.signaled && status.code == 128 + signal_number))
-        << status.Describe();
-  }
-  EXPECT_TRUE(tester.SettingsRestored());
-  EXPECT_TRUE(tester.CursorVisible()) << tester.Dump();
-  EXPECT_FALSE(tester.AltScreen()) << tester.Dump();
-  EXPECT_EQ(log.Reports(), "");
+  ExpectEndedBySignalWithTheTerminalBack(tester, log, signal_number, GetParam().crash);
 }
 
 std::vector<OtherSignalCase> OtherCases() {
