@@ -268,7 +268,8 @@ class FloorSearch {
     const int glyph_size = static_cast<int>(glyph.size());
 
     Relax(State(target_row, target_column + 1, wanted), base + glyph_size, state, reach + sgr + glyph);
-    if (extras_.repeat) {
+    // Only an ASCII glyph is repeated, as the presenter does: many terminals repeat nothing else reliably.
+    if (extras_.repeat && glyph_size == 1) {
       // libvterm 0.1 waits to wrap after a repeat that ends on the column before the last, as no terminal should;
       // such a repeat would not give the screen it promises there, so it is left out.
       for (int last = target_column + 2; last <= same_cell_end_[target]; ++last) {

@@ -232,7 +232,9 @@ bool PageRenderer::DrawRun(std::string& out, const TerminalCodes& codes, const u
     // to wrap: there the last glyph of the run is written on its own.
     const int repeat_end = left + end - 1 == terminal_columns_ - 2 ? end - 1 : end;
     const int repeated = repeat_end - column + 1;
-    if (repeated >= 2 && codes.repeat_last) {
+    // Only a one-byte glyph is repeated: many terminals that take the sequence (and the xterm entries they use)
+    // repeat ASCII alone, so a frame line of "═" repeated would come out one glyph long there.
+    if (repeated >= 2 && codes.repeat_last && glyph == 1) {
       repeat = codes.repeat_last(repeated - 1);
       const size_t cost = glyph * static_cast<size_t>(1 + count - repeated) + repeat.size();
       if (cost < best) {

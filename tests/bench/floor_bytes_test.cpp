@@ -108,7 +108,13 @@ TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
        {1, 1, false},
        7 + 5 + 4,  // ESC[9;30H ESC[93m and two glyphs of two bytes
        7 + 5 + 4},
-      {"a frame line of one glyph",
+      {"a line of one ASCII glyph",
+       kBlueScreen,
+       [](ScreenSnapshot& s) { PutText(s, 10, 3, std::string(60, '-'), 15, 1); },
+       {1, 1, false},
+       6 + 1 + 5,  // ESC[3;10H - ESC[59b
+       6 + 60},    // or every glyph
+      {"a frame line: many terminals repeat ASCII alone, so its glyphs are written",
        kBlueScreen,
        [](ScreenSnapshot& s) {
          std::string line;
@@ -116,8 +122,8 @@ TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
          PutText(s, 10, 3, line, 15, 1);
        },
        {1, 1, false},
-       6 + 3 + 5,    // ESC[3;10H ═ ESC[59b
-       6 + 60 * 3},  // or every glyph
+       6 + 60 * 3,
+       6 + 60 * 3},
       {"a row of text blanked out",
        kBlueScreen + "\x1b[5;1HSome text here",
        [](ScreenSnapshot& s) { PutText(s, 1, 5, std::string(80, ' '), 15, 1); },

@@ -165,12 +165,13 @@ TEST(PageRendererTest, RepeatsAndErasesWhereTheyAreShorter) {
     return s;
   }();
   const std::vector<Case> cases = {
-      {"a frame line: one glyph and a repeat", 10, 69, 0xCD, true, "═\x1b[59b"},
-      {"the same on a terminal without rep", 10, 69, 0xCD, false, line_60},
+      {"a run of one ASCII glyph: the glyph and a repeat", 10, 69, '-', true, "-\x1b[59b"},
+      {"the same on a terminal without rep", 10, 69, '-', false, std::string(60, '-')},
+      {"a frame line is written out: many terminals repeat ASCII alone", 10, 69, 0xCD, true, line_60},
       {"blanks to the row's end: an erase of the line", 10, 80, ' ', true, "\x1b[K"},
       {"blanks ending the run inside the row: an erase, the cursor stays", 10, 69, ' ', true, "\x1b[60X"},
       {"blanks on a terminal without erases", 10, 14, ' ', false, "     "},
-      {"a repeat never ends on the column before the last", 10, 79, 0xCD, true, "═\x1b[68b═"},
+      {"a repeat never ends on the column before the last", 10, 79, '-', true, "-\x1b[68b-"},
   };
   for (const Case& c : cases) {
     Page page = BlankPage(0x1F);
