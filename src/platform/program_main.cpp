@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/key_sequence.h"
 #include "base/program_exit.h"
 #include "platform/monotonic_clock.h"
 #include "platform/posix_file_system.h"
@@ -43,19 +44,6 @@ int OpenTerminalOutput() {
     return STDOUT_FILENO;
   }
   return fd;
-}
-
-// True when `keys` (as the decoder gives them: codes, or 0 and a scan code) hold the key `wanted`.
-bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
-  if (wanted.empty()) return false;
-  for (size_t i = 0; i < keys.size(); i += keys[i] == 0 ? 2 : 1) {
-    if (keys.size() - i >= wanted.size() &&
-        std::equal(wanted.begin(), wanted.end(), keys.begin() + i,
-                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "run/time_limit.h"
 #include "screen/frame.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/field_beep.h"
 #include "widgets/key_hints.h"
 #include "widgets/pop_up.h"
 
@@ -16,12 +17,6 @@ namespace kit {
 namespace {
 
 constexpr Rect kHelpRect{15, 3, 68, 22};
-
-void Beep(Console& console) {
-  console.ToneOn(350);
-  console.PauseMs(150);
-  console.ToneOff();
-}
 
 void DrawField(RunState& run) {
   run.console.SetWindow(29, 12, 53, 12);
@@ -113,9 +108,9 @@ KeyLoopEnd RunKeyLoop(RunState& run) {
 
 void TypeIntoField(RunState& run, uint8_t key) {
   std::string& answer = run.TypedAnswer;
-  if (answer.size() == kMaxTypedAnswer && key != kKeyBackspace) Beep(run.console);
+  if (answer.size() == kMaxTypedAnswer && key != kKeyBackspace) FieldBeep(run.console);
   if (IsAnswerCharacter(key)) AppendBounded(answer, static_cast<char>(key), kMaxTypedAnswer);
-  if (answer.empty()) Beep(run.console);
+  if (answer.empty()) FieldBeep(run.console);
   if (key == kKeyBackspace && !answer.empty()) answer.pop_back();
   DrawField(run);
 }

@@ -4,6 +4,8 @@
 #include "base/cp866.h"
 #include "base/key_codes.h"
 #include "screen/frame.h"
+#include "testfile/answer_text.h"
+#include "widgets/field_beep.h"
 #include "widgets/key_hints.h"
 #include "widgets/pop_up.h"
 
@@ -17,12 +19,6 @@ constexpr uint8_t kSmallYo = 0xF1;
 constexpr int kFieldLeft = 21;
 constexpr int kFieldRow = 12;
 constexpr int kFieldRight = kFieldLeft + static_cast<int>(kMaxPupilName);
-
-void Beep(Console& console) {
-  console.ToneOn(350);
-  console.PauseMs(150);
-  console.ToneOff();
-}
 
 void DrawNameWindow(Console& console) {
   console.SetWindow(1, 2, 80, 24);
@@ -48,8 +44,9 @@ std::string Trimmed(const std::string& name) {
 }  // namespace
 
 bool IsNameCharacter(uint8_t key) {
-  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= 128 && key <= 175) ||
-         (key >= 224 && key <= 239) || key == kCapitalYo || key == kSmallYo || key == ' ' || key == '-';
+  // The answer field's letters, without its digits, and with Ё, blanks and hyphens, which names have.
+  const bool digit = key >= '0' && key <= '9';
+  return (IsAnswerCharacter(key) && !digit) || key == kCapitalYo || key == kSmallYo || key == ' ' || key == '-';
 }
 
 bool AskPupilName(TesterState& state) {
@@ -68,11 +65,11 @@ bool AskPupilName(TesterState& state) {
       if (AskOverScreen(state, ConfirmKind::kExit)) return false;
     } else if (state.LastKey == kKeyEnter) {
       if (!Trimmed(name).empty()) break;
-      Beep(console);
+      FieldBeep(console);
     } else if (state.LastKey == kKeyBackspace) {
       if (!name.empty()) name.pop_back();
     } else if (IsNameCharacter(state.LastKey)) {
-      if (name.size() == kMaxPupilName) Beep(console);
+      if (name.size() == kMaxPupilName) FieldBeep(console);
       AppendBounded(name, static_cast<char>(state.LastKey), kMaxPupilName);
     }
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/key_sequence.h"
 #include "base/program_exit.h"
 #include "windows/beep_speaker.h"
 #include "windows/console_break.h"
@@ -71,18 +72,6 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 namespace {
-
-// True when `keys` hold the key bytes `wanted` one after another.
-bool HoldsKey(const std::vector<uint8_t>& keys, const std::string& wanted) {
-  if (wanted.empty() || keys.size() < wanted.size()) return false;
-  for (size_t i = 0; i + wanted.size() <= keys.size(); ++i) {
-    if (std::equal(wanted.begin(), wanted.end(), keys.begin() + static_cast<std::ptrdiff_t>(i),
-                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // A console made for the program alone (it was started by a double click) closes with it: a message on it would
 // go unread. The window then waits for a key first.
