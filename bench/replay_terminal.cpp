@@ -36,7 +36,9 @@ struct ReplayTerminal::Emulator {
     return 1;
   }
 
-  int PcColor(const VTermColor& color, bool foreground) const { return e2e::PcColorOf(state, color, foreground); }
+  int PcColor(const VTermColor& color, bool foreground) const {
+    return e2e::TerminalPalette(state).PcColorOf(color, foreground);
+  }
 };
 
 ReplayTerminal::ReplayTerminal(int columns, int rows) : emulator_(std::make_unique<Emulator>(columns, rows)) {}

@@ -23,11 +23,11 @@ CapturedRun RunWithoutTerminal(const LaunchOptions& options, const std::string& 
   }
   pid_t pid = -1;
   try {
-    pid = detail::Spawn(options, [&] {
-      dup2(input, 0);
-      dup2(out_pipe[1], 1);
-      dup2(err_pipe[1], 2);
-    });
+    detail::ChildStreams streams;
+    streams.input = input;
+    streams.output = out_pipe[1];
+    streams.error = err_pipe[1];
+    pid = detail::Spawn(options, streams);
   } catch (...) {
     for (int fd : {input, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
     throw;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +56,7 @@ ExitStatus DecodeWaitStatus(int status) {
 
 namespace detail {
 
-pid_t Spawn(const LaunchOptions& options, const std::function<void()>& setup_child) {
-  // Everything the child needs is built here: after fork only async-signal-safe calls are allowed.
+pid_t Spawn(const LaunchOptions& options, const ChildStreams& streams) {
   std::vector<std::string> args{options.program};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
@@ -68,52 +68,36 @@ pid_t Spawn(const LaunchOptions& options, const std::function<void()>& setup_chi
   envp.push_back(nullptr);
   const std::string directory = options.working_directory.string();
 
-  int error_pipe[2];
-  if (pipe2(error_pipe, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(error_pipe[0]);
-    close(error_pipe[1]);
-    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  if (!streams.terminal_path.empty()) {
+    // Opened by the leader of a new session that has no terminal yet, it becomes the controlling terminal.
+    posix_spawn_file_actions_addopen(&actions, 0, streams.terminal_path.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, streams.input, 0);
+    posix_spawn_file_actions_adddup2(&actions, streams.output, 1);
+    posix_spawn_file_actions_adddup2(&actions, streams.error, 2);
   }
-  if (pid == 0) {
-    close(error_pipe[0]);
-    setsid();
-    setup_child();
-    // A clean slate: signals at their defaults, none blocked, no descriptors of the test runner but the pipe.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-    for (int fd = 3; fd < 1024; ++fd) {
-      if (fd != error_pipe[1]) close(fd);
-    }
-    int failure[2] = {0, 0};
-    if (!directory.empty() && chdir(directory.c_str()) != 0) {
-      failure[0] = 1;
-    } else {
-      execve(argv[0], argv.data(), envp.data());
-      failure[0] = 2;
-    }
-    failure[1] = errno;
-    ssize_t ignored = write(error_pipe[1], failure, sizeof failure);
-    (void)ignored;
-    _exit(127);
-  }
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  close(error_pipe[1]);
-  int failure[2] = {0, 0};
-  ssize_t got;
-  do {
-    got = read(error_pipe[0], failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  close(error_pipe[0]);
-  if (got == static_cast<ssize_t>(sizeof failure)) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string what = failure[0] == 1 ? "chdir " + directory : "exec " + options.program;
-    throw std::runtime_error(what + ": " + std::strerror(failure[1]));
+  pid_t pid = -1;
+  const int failure = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (failure != 0) {
+    throw std::runtime_error("cannot start " + options.program + (directory.empty() ? "" : " in " + directory) +
+                             ": " + std::strerror(failure));
   }
   return pid;
 }

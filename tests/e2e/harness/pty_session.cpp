@@ -125,13 +125,13 @@ PtySession::PtySession(const LaunchOptions& options) : keep_raw_(options.keep_ra
 
   try {
     emulator_ = std::make_unique<Emulator>(options.columns, options.rows, master_);
-    const int slave = slave_;
-    pid_ = detail::Spawn(options, [slave] {
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
-    });
+    char name[128];
+    if (ptsname_r(master_, name, sizeof name) != 0) {
+      throw std::runtime_error(std::string("ptsname: ") + std::strerror(errno));
+    }
+    detail::ChildStreams streams;
+    streams.terminal_path = name;
+    pid_ = detail::Spawn(options, streams);
   } catch (...) {
     close(master_);
     close(slave_);

@@ -1,5 +1,6 @@
 #include "harness/screen_snapshot.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -63,10 +64,25 @@ std::string ScreenSnapshot::Text(int column, int row, int count) const {
 bool ScreenSnapshot::Contains(std::string_view utf8) const { return Find(utf8).first != 0; }
 
 std::pair<int, int> ScreenSnapshot::Find(std::string_view utf8) const {
-  const size_t glyphs = SplitGlyphs(utf8).size();
+  const int glyphs = static_cast<int>(SplitGlyphs(utf8).size());
+  if (utf8.empty()) return {1, 1};
+  // Each row's text once, with where each cell's glyph begins in it: a match must begin on a cell.
+  std::string text;
+  std::vector<size_t> cell_start;
   for (int row = 1; row <= rows_; ++row) {
-    for (int column = 1; column + static_cast<int>(glyphs) - 1 <= columns_; ++column) {
-      if (Text(column, row, static_cast<int>(glyphs)) == utf8) return {column, row};
+    text.clear();
+    cell_start.clear();
+    for (int column = 1; column <= columns_; ++column) {
+      cell_start.push_back(text.size());
+      text += At(column, row).glyph;
+    }
+    for (size_t at = text.find(utf8); at != std::string::npos; at = text.find(utf8, at + 1)) {
+      // The right half of a wide glyph is empty, so two cells can begin at the same place.
+      const auto [first, last] = std::equal_range(cell_start.begin(), cell_start.end(), at);
+      for (auto cell = first; cell != last; ++cell) {
+        const int column = static_cast<int>(cell - cell_start.begin()) + 1;
+        if (column + glyphs - 1 <= columns_ && Text(column, row, glyphs) == utf8) return {column, row};
+      }
     }
   }
   return {0, 0};

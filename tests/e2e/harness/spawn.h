@@ -1,9 +1,9 @@
 #pragma once
-// Starting a child process safely after fork: everything allocated before, a clear error when exec fails.
+// Starting a child process: posix_spawn, which shares the parent's memory until exec instead of copying it, so
+// a start costs the same whatever the size of the test runner; a clear error when the program cannot start.
 
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +11,17 @@
 
 namespace kit::e2e::detail {
 
-/// Starts `options.program` in a new session. `setup_child` runs in the child after fork and before exec (set up
-/// standard streams there; it must only make async-signal-safe calls). Throws std::runtime_error when the program
-/// cannot be started (the child's exec failure is reported back through a pipe).
-pid_t Spawn(const LaunchOptions& options, const std::function<void()>& setup_child);
+/// Where the child's standard streams come from.
+struct ChildStreams {
+  int input = -1;            ///< descriptor for standard input
+  int output = -1;           ///< descriptor for standard output
+  int error = -1;            ///< descriptor for standard error
+  std::string terminal_path; ///< when set, all three are this terminal, opened as the child's controlling terminal
+};
+
+/// Starts `options.program` in a new session, its signals at their defaults and none blocked, with no descriptor
+/// of the test runner but its standard streams. Throws std::runtime_error when the program cannot be started.
+pid_t Spawn(const LaunchOptions& options, const ChildStreams& streams);
 
 /// Sends SIGKILL to the child's process group and reaps it; for clean-up paths.
 void KillAndReap(pid_t pid);

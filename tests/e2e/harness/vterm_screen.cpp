@@ -6,13 +6,18 @@
 
 namespace kit::e2e {
 
-int PcColorOf(VTermState* state, const VTermColor& color, bool foreground) {
+TerminalPalette::TerminalPalette(VTermState* state) {
+  for (int index = 0; index < 16; ++index) {
+    vterm_state_get_palette_color(state, index, &rgb_[index]);
+    vterm_state_convert_color_to_rgb(state, &rgb_[index]);
+  }
+}
+
+int TerminalPalette::PcColorOf(const VTermColor& color, bool foreground) const {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color)) return kDefaultColor;
   if (VTERM_COLOR_IS_INDEXED(&color)) return PcColorFromAnsi(color.indexed.idx);
   for (int index = 0; index < 16; ++index) {
-    VTermColor entry;
-    vterm_state_get_palette_color(state, index, &entry);
-    vterm_state_convert_color_to_rgb(state, &entry);
+    const VTermColor& entry = rgb_[index];
     if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
       return PcColorFromAnsi(index);
     }
@@ -24,6 +29,7 @@ ScreenSnapshot ReadScreen(VTerm* vt, VTermScreen* screen, VTermState* state) {
   int rows = 0, columns = 0;
   vterm_get_size(vt, &rows, &columns);
   ScreenSnapshot snapshot(columns, rows);
+  const TerminalPalette palette(state);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       VTermScreenCell raw;
@@ -35,8 +41,8 @@ ScreenSnapshot ReadScreen(VTerm* vt, VTermScreen* screen, VTermState* state) {
         cell.glyph.clear();
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) AppendUtf8(cell.glyph, raw.chars[i]);
       }
-      cell.fore = PcColorOf(state, raw.fg, true);
-      cell.back = PcColorOf(state, raw.bg, false);
+      cell.fore = palette.PcColorOf(raw.fg, true);
+      cell.back = palette.PcColorOf(raw.bg, false);
       cell.bold = raw.attrs.bold != 0;
       cell.reverse = raw.attrs.reverse != 0;
       if (cell.reverse) std::swap(cell.fore, cell.back);

@@ -7,9 +7,18 @@
 
 namespace kit::e2e {
 
-/// The PC colour (0..15) that `color` shows, matched against the terminal's 16-colour palette; kDefaultColor
-/// for the terminal's own default, kOtherColor for any other.
-int PcColorOf(VTermState* state, const VTermColor& color, bool foreground);
+/// The terminal's 16-colour palette as RGB, read once so that a whole screen can be matched against it.
+class TerminalPalette {
+ public:
+  /// Reads `state`'s palette.
+  explicit TerminalPalette(VTermState* state);
+  /// The PC colour (0..15) that `color` shows; kDefaultColor for the terminal's own default, kOtherColor for any
+  /// other.
+  int PcColorOf(const VTermColor& color, bool foreground) const;
+
+ private:
+  VTermColor rgb_[16];
+};
 
 /// Every cell of `vt`'s screen, reverse video already turned into its colours.
 ScreenSnapshot ReadScreen(VTerm* vt, VTermScreen* screen, VTermState* state);
