@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "base/program_exit.h"
 
@@ -128,12 +129,12 @@ void TerminalDisplay::TakeTerminal() {
   cursor_shown_ = false;
   shape_sent_ = false;
   renderer_.Forget();
-  Send(codes_.enter_full_screen + codes_.hide_cursor);
+  unsent_ = codes_.enter_full_screen + codes_.hide_cursor;
 }
 
 void TerminalDisplay::GiveTerminalBack() {
   SignalWatch::DisarmTerminalRestore();
-  const std::string out = GiveBackBytes();
+  const std::string out = std::exchange(unsent_, {}) + GiveBackBytes();
   shape_sent_ = false;
   cut_short_ = false;
   // The terminal may be gone already, or take no output. What it has not taken of the page is dropped then, so
@@ -152,7 +153,7 @@ void TerminalDisplay::Enter() {
   if (entered_) return;
   if (tcgetattr(in_fd_, &saved_) != 0) throw ProgramExit{kErrorConsole, "ошибка 10: нет доступа к терминалу"};
   TakeTerminal();
-  if (columns_ < kPageColumns || rows_ < kPageRows) Send(ResizeRequest(columns_, rows_));
+  if (columns_ < kPageColumns || rows_ < kPageRows) unsent_ += ResizeRequest(columns_, rows_);
 }
 
 void TerminalDisplay::Leave() {
@@ -191,7 +192,7 @@ void TerminalDisplay::Present(const uint8_t* cells, CursorState cursor) {
 }
 
 void TerminalDisplay::Draw() {
-  std::string out;
+  std::string out = std::exchange(unsent_, {});
   if (bell_pending_) out += codes_.bell;
   bell_pending_ = false;
 

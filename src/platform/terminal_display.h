@@ -56,6 +56,7 @@ class TerminalDisplay : public Display {
   TerminalCodes codes_;
   SignalWatch* signals_;
   std::string notice_hint_;
+  std::string unsent_;  // taking the terminal, sent with the first frame: one write for both
   termios saved_{};
   bool entered_ = false;
   bool suspended_ = false;  // given back for a stop, to be taken again

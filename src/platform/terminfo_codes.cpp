@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "base/program_exit.h"
+#include "platform/decimal_template.h"
 #include "platform/terminal_codes.h"
 
 // After our own headers: term.h defines its capabilities as macros of short names.
@@ -28,6 +29,9 @@ std::string Capability(const char* name) { return WithoutPadding(StringCapabilit
 std::function<std::string(int)> NumberCapability(const char* name) {
   const char* value = StringCapability(name);
   if (value == nullptr) return {};
+  if (auto filled = DecimalTemplate::Parse(WithoutPadding(value))) {
+    return [filled = *filled](int number) { return filled(number); };
+  }
   const std::string format = value;
   return [format](int number) { return WithoutPadding(tiparm(format.c_str(), number)); };
 }
@@ -95,10 +99,14 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
     codes.foreground[color] = WithoutPadding(tiparm(setaf, number(color)));
   }
   for (int color = 0; color < 8; ++color) codes.background[color] = WithoutPadding(tiparm(setab, number(color)));
-  const std::string move_format = cup;
-  codes.move_to = [move_format](int row, int column) {
-    return WithoutPadding(tiparm(move_format.c_str(), row, column));
-  };
+  if (auto filled = DecimalTemplate::Parse(WithoutPadding(cup))) {
+    codes.move_to = [filled = *filled](int row, int column) { return filled(row, column); };
+  } else {
+    const std::string move_format = cup;
+    codes.move_to = [move_format](int row, int column) {
+      return WithoutPadding(tiparm(move_format.c_str(), row, column));
+    };
+  }
 
   codes.line_start = Capability("cr");
   codes.down_one = Capability("cud1");
@@ -124,7 +132,11 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
     const std::string glyph_part = "%p1%c";
     if (whole.compare(0, glyph_part.size(), glyph_part) == 0) {
       const std::string tail = whole.substr(glyph_part.size());
-      codes.repeat_last = [tail](int count) { return WithoutPadding(tiparm(tail.c_str(), 0, count + 1)); };
+      if (auto filled = DecimalTemplate::Parse(WithoutPadding(tail.c_str()))) {
+        codes.repeat_last = [filled = *filled](int count) { return filled(0, count + 1); };
+      } else {
+        codes.repeat_last = [tail](int count) { return WithoutPadding(tiparm(tail.c_str(), 0, count + 1)); };
+      }
     }
   }
   codes.wraps_after_last_column = Flag("am") && Flag("xenl");

@@ -139,12 +139,14 @@ TEST(TerminalDisplayTest, EnterTakesRawModeAndLeaveGivesEverySettingBack) {
     ASSERT_EQ(tcgetattr(pty.Slave(), &raw), 0);
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | ISTRIP), 0u);
-    const std::string entered = pty.Take();
-    EXPECT_NE(entered.find("\x1b[?1049h"), std::string::npos);
-    EXPECT_NE(entered.find("\x1b[?25l"), std::string::npos);
+    EXPECT_EQ(pty.Take(), "") << "taking the terminal waits for the first frame, to go in one write with it";
 
     const std::vector<uint8_t> page = Page();
     display.Present(page.data(), {1, 1, true});
+    const std::string entered = pty.Take();
+    EXPECT_EQ(entered.find("\x1b[?1049h"), 0u) << entered;
+    EXPECT_NE(entered.find("\x1b[?25l"), std::string::npos);
+    EXPECT_NE(entered.find("\x1b[2J"), std::string::npos) << "the page itself";
     display.Leave();
     termios after{};
     ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
@@ -250,6 +252,8 @@ TEST(TerminalDisplayTest, ResizeRequestKeepsAWiderOrTallerSideAndComesOnlyWhenSm
     PseudoTerminal pty(c.columns, c.rows);
     TerminalDisplay display(pty.Slave(), pty.Slave(), TerminalCodes::Ansi());
     display.Enter();
+    const std::vector<uint8_t> page = Page();
+    display.Present(page.data(), {1, 1, false});
     const std::string shown = pty.Take();
     if (*c.request != '\0') {
       EXPECT_NE(shown.find(c.request), std::string::npos) << shown;
