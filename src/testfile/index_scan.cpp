@@ -5,6 +5,12 @@
 #include "testfile/test_number.h"
 
 namespace kit {
+namespace {
+
+// The markers of the lines whose text the index takes: the time limit and a commentary head's threshold.
+constexpr std::string_view kMarkersReadWhole = "t^";
+
+}  // namespace
 
 IndexScanner::IndexScanner(TestIndex& index) : index_(index) {
   // Cleared, so that a file without a closing End line never leaves another test's entries behind.
@@ -77,7 +83,8 @@ void IndexScanner::Finish() {
 
 void ScanIndex(TestFileReader& reader, TestIndex& index) {
   IndexScanner scanner(index);
-  while (!reader.AtEnd() && scanner.TakeLine(reader.ReadLine())) {
+  // Of every other line the marker is all the index needs: the reader passes over the rest unconverted.
+  while (!reader.AtEnd() && scanner.TakeLine(reader.ReadLineIfMarked(kMarkersReadWhole))) {
   }
   scanner.Finish();
 }

@@ -39,18 +39,18 @@ bool TestFileReader::Open(FileSystem& files, const std::string& path) {
   file_ = files.OpenForReading(path);
   read_failed_ = false;
   path_ = path;
-  buffer_.clear();
+  end_ = 0;
   position_ = 0;
   file_done_ = file_ == nullptr;
   ended_ = true;
   // The short sample first, read alone, so that a reader who wants only the first lines (the catalog) reads
   // little more; the long one only when the short one is all ASCII.
-  if (!file_ || !Fill(kEncodingSampleBytes, kEncodingSampleBytes) || !Fill(EncodingSampleSize(buffer_), kBlockBytes)) {
+  if (!file_ || !Fill(kEncodingSampleBytes, kEncodingSampleBytes) || !Fill(EncodingSampleSize(Bytes()), kBlockBytes)) {
     file_.reset();
     file_done_ = true;
     return false;
   }
-  StartText(file_done_ && buffer_.size() <= EncodingSampleSize(buffer_));
+  StartText(file_done_ && end_ <= EncodingSampleSize(Bytes()));
   return true;
 }
 
@@ -59,13 +59,14 @@ void TestFileReader::OpenText(std::string bytes) {
   read_failed_ = false;
   path_.clear();
   buffer_ = std::move(bytes);
+  end_ = buffer_.size();
   position_ = 0;
   file_done_ = true;
-  StartText(buffer_.size() <= EncodingSampleSize(buffer_));
+  StartText(end_ <= EncodingSampleSize(Bytes()));
 }
 
 void TestFileReader::StartText(bool complete) {
-  const std::string_view sample = std::string_view(buffer_).substr(0, EncodingSampleSize(buffer_));
+  const std::string_view sample = Bytes().substr(0, EncodingSampleSize(Bytes()));
   encoding_ = DetectEncoding(sample, complete);
   byte_order_mark_ = false;
   if (encoding_ == TextEncoding::kUtf8 && sample.starts_with(kUtf8ByteOrderMark)) {
@@ -82,22 +83,23 @@ void TestFileReader::StartText(bool complete) {
 }
 
 bool TestFileReader::Fill(size_t count, size_t block) {
-  while (!file_done_ && buffer_.size() - position_ < count) {
+  while (!file_done_ && end_ - position_ < count) {
     // Drop the bytes consumed; the places NextByte found move with the rest.
-    buffer_.erase(0, position_);
+    std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+    end_ -= position_;
     for (size_t slot = 0; slot < 3; ++slot) {
       next_[slot] = next_[slot] != kNotFound && next_[slot] >= position_ ? next_[slot] - position_ : kNotFound;
       searched_[slot] = searched_[slot] > position_ ? searched_[slot] - position_ : 0;
     }
     position_ = 0;
     const size_t want = std::max(count, block);
-    const size_t old_size = buffer_.size();
-    buffer_.resize(old_size + want);
+    // The buffer only grows, so the room for a read is cleared once, not at every block.
+    if (buffer_.size() < end_ + want) buffer_.resize(end_ + want);
     size_t got = 0;
     while (got < want) {
-      const long n = file_->Read(buffer_.data() + old_size + got, want - got);
+      const long n = file_->Read(buffer_.data() + end_ + got, want - got);
       if (n < 0) {
-        buffer_.resize(old_size + got);
+        end_ += got;
         return false;
       }
       if (n == 0) {
@@ -106,7 +108,7 @@ bool TestFileReader::Fill(size_t count, size_t block) {
       }
       got += static_cast<size_t>(n);
     }
-    buffer_.resize(old_size + got);
+    end_ += got;
   }
   return true;
 }
@@ -126,22 +128,22 @@ uint16_t TestFileReader::UnitAt(size_t pos) const {
 }
 
 bool TestFileReader::CtrlZNext() const {
-  if (IsUtf16(encoding_)) return buffer_.size() - position_ >= 2 && UnitAt(position_) == kCtrlZ;
-  return position_ < buffer_.size() && buffer_[position_] == kCtrlZ;
+  if (IsUtf16(encoding_)) return end_ - position_ >= 2 && UnitAt(position_) == kCtrlZ;
+  return position_ < end_ && buffer_[position_] == kCtrlZ;
 }
 
 bool TestFileReader::AtEnd() const {
   // Fill keeps a character ahead whenever the file has one, so the end shows without reading.
-  return ended_ || position_ >= buffer_.size() || CtrlZNext();
+  return ended_ || position_ >= end_ || CtrlZNext();
 }
 
 size_t TestFileReader::NextByte(size_t slot, char byte) {
   if (next_[slot] != kNotFound && next_[slot] >= position_) return next_[slot];
   const size_t from = std::max(position_, searched_[slot]);
-  const void* hit = from < buffer_.size() ? std::memchr(buffer_.data() + from, byte, buffer_.size() - from) : nullptr;
+  const void* hit = from < end_ ? std::memchr(buffer_.data() + from, byte, end_ - from) : nullptr;
   if (hit == nullptr) {
     next_[slot] = kNotFound;
-    searched_[slot] = buffer_.size();
+    searched_[slot] = end_;
     return kNotFound;
   }
   next_[slot] = static_cast<size_t>(static_cast<const char*>(hit) - buffer_.data());
@@ -206,25 +208,39 @@ void TestFileReader::TakeBytes(std::string& line, size_t stop, size_t view_end) 
   position_ = pos;
 }
 
-void TestFileReader::ReadByteLine(std::string& line) {
+void TestFileReader::ReadByteLine(std::string& line, const std::string_view* markers) {
+  bool first = true;
+  bool pass_over = false;
   for (;;) {
     if (!Fill(kLongestChar)) {
       Fail();
       return;
     }
-    if (position_ >= buffer_.size()) {
+    if (position_ >= end_) {
       ended_ = true;
       return;
     }
     const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
+    const size_t view_end = stop == kNotFound ? end_ : stop;
+    if (first && markers != nullptr && position_ < view_end) {
+      // The first character alone (a stop right after its first byte takes it whole), to see whether the line is
+      // wanted.
+      TakeBytes(line, position_ + 1, view_end);
+      pass_over = markers->find(line.front()) == std::string_view::npos;
+    }
+    first = false;
     if (stop == kNotFound) {
       // The line goes on past the bytes read: take them, but keep the last few back while more follow, so that
       // a UTF-8 sequence cut by the block's end is decoded whole.
       const size_t keep = file_done_ ? 0 : kLongestChar - 1;
-      TakeBytes(line, buffer_.size() - keep, buffer_.size());
+      if (pass_over) {
+        position_ = std::max(position_, end_ - keep);
+      } else {
+        TakeBytes(line, end_ - keep, end_);
+      }
       continue;
     }
-    TakeBytes(line, stop, stop);
+    if (!pass_over) TakeBytes(line, stop, stop);
     const char end = buffer_[stop];
     position_ = stop + 1;
     if (end == kCtrlZ) {
@@ -233,7 +249,7 @@ void TestFileReader::ReadByteLine(std::string& line) {
       shape_.end = LineEnd::kLf;
     } else {
       shape_.end = LineEnd::kCr;
-      if (Fill(1) && position_ < buffer_.size() && buffer_[position_] == kLineFeed) {
+      if (Fill(1) && position_ < end_ && buffer_[position_] == kLineFeed) {
         ++position_;
         shape_.end = LineEnd::kCrLf;
       }
@@ -248,7 +264,7 @@ void TestFileReader::ReadUtf16Line(std::string& line) {
       Fail();
       return;
     }
-    const size_t left = buffer_.size() - position_;
+    const size_t left = end_ - position_;
     if (left == 0) {
       ended_ = true;
       return;
@@ -270,14 +286,14 @@ void TestFileReader::ReadUtf16Line(std::string& line) {
     }
     if (unit == kCarriageReturn) {
       shape_.end = LineEnd::kCr;
-      if (Fill(2) && buffer_.size() - position_ >= 2 && UnitAt(position_) == kLineFeed) {
+      if (Fill(2) && end_ - position_ >= 2 && UnitAt(position_) == kLineFeed) {
         position_ += 2;
         shape_.end = LineEnd::kCrLf;
       }
       return;
     }
     int32_t ch = unit;
-    if (unit >= 0xD800 && unit <= 0xDBFF && buffer_.size() - position_ >= 2 && UnitAt(position_) >= 0xDC00 &&
+    if (unit >= 0xD800 && unit <= 0xDBFF && end_ - position_ >= 2 && UnitAt(position_) >= 0xDC00 &&
         UnitAt(position_) <= 0xDFFF) {
       ch = 0x10000 + ((unit - 0xD800) << 10) + (UnitAt(position_) - 0xDC00);
       position_ += 2;
@@ -288,17 +304,25 @@ void TestFileReader::ReadUtf16Line(std::string& line) {
   }
 }
 
-std::string TestFileReader::ReadLine() {
+std::string TestFileReader::ReadLine() { return NextLine(nullptr); }
+
+std::string TestFileReader::ReadLineIfMarked(std::string_view markers) { return NextLine(&markers); }
+
+std::string TestFileReader::NextLine(const std::string_view* markers) {
   std::string line;
   shape_ = LineShape{};
   if (ended_) return line;
   if (IsUtf16(encoding_)) {
+    // UTF-16 files are few and small: read whole, and only the marker handed on.
     ReadUtf16Line(line);
+    if (markers != nullptr && !line.empty() && markers->find(line.front()) == std::string_view::npos) {
+      line.resize(1);
+    }
   } else {
-    ReadByteLine(line);
+    ReadByteLine(line, markers);
   }
   if (!ended_ && !Fill(kLongestChar)) Fail();
-  if (position_ >= buffer_.size() || CtrlZNext()) ended_ = true;
+  if (position_ >= end_ || CtrlZNext()) ended_ = true;
   return line;
 }
 

@@ -57,7 +57,12 @@ class TestFileReader {
   /// The next line in code page 866, at most kMaxLineLength characters; empty at the end. A read that fails
   /// in the middle of the file ends the lines there and is told by ReadFailed.
   std::string ReadLine();
+  /// The next line as ReadLine gives it when its first character is one of `markers`; else that character alone
+  /// (nothing for an empty line), the rest of the line passed over without being converted, so that a reader who
+  /// needs only the markers of most lines goes at the speed of the line-end search.
+  std::string ReadLineIfMarked(std::string_view markers);
   /// What the line last returned by ReadLine was before the cut: its length, a character without a code, its end.
+  /// After ReadLineIfMarked passed a line over, the length and the character cover only its first character.
   const LineShape& LastShape() const { return shape_; }
   /// True once a read of the file has failed; no line is left then.
   bool ReadFailed() const { return read_failed_; }
@@ -82,10 +87,13 @@ class TestFileReader {
   // Takes the characters of a one-byte-unit encoding at position_..`stop` into `line`; `view_end` bounds a
   // UTF-8 sequence that starts before `stop`.
   void TakeBytes(std::string& line, size_t stop, size_t view_end);
-  // ReadLine for encodings whose units are bytes (code page 866, Windows-1251, UTF-8), split with memchr.
-  void ReadByteLine(std::string& line);
+  // ReadLine for encodings whose units are bytes (code page 866, Windows-1251, UTF-8), split with memchr; with
+  // `markers`, the line past a first character that is none of them is passed over.
+  void ReadByteLine(std::string& line, const std::string_view* markers);
   // ReadLine for UTF-16, unit by unit.
   void ReadUtf16Line(std::string& line);
+  // ReadLine and ReadLineIfMarked: `markers` nullptr for the whole line.
+  std::string NextLine(const std::string_view* markers);
   // The UTF-16 unit at `pos` (two bytes there).
   uint16_t UnitAt(size_t pos) const;
   // Adds one character of the file to `line` and the shape.
@@ -95,8 +103,12 @@ class TestFileReader {
 
   std::unique_ptr<InputFile> file_;
   std::string path_;    // for the error report
-  std::string buffer_;  // raw bytes read and not yet consumed start at position_
+  // The bytes read and not yet consumed: buffer_[position_, end_); past end_, room for the next read.
+  std::string_view Bytes() const { return std::string_view(buffer_.data(), end_); }
+
+  std::string buffer_;
   size_t position_ = 0;
+  size_t end_ = 0;
   size_t next_[3] = {};      // NextByte: the last place found of CR, LF and Ctrl-Z, or npos
   size_t searched_[3] = {};  // NextByte: how far the buffer has been searched for each
   bool file_done_ = true;    // the physical end has been read into buffer_

@@ -433,6 +433,25 @@ std::string Repeated(std::string_view piece, size_t times) {
   return out;
 }
 
+// ReadLineIfMarked against the whole lines: a line whose first character is a marker comes whole, any other as
+// that character alone; either way the reader stands at the same next line and tells the same end.
+void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& whole) {
+  const std::string_view markers = "#\xA6t";  // "#", "ж" (code page 866) and "t"
+  for (size_t i = 0; i < whole.size(); ++i) {
+    ASSERT_FALSE(reader.AtEnd()) << i;
+    const std::string got = reader.ReadLineIfMarked(markers);
+    const ShapedLine& want = whole[i];
+    const bool marked = !want.text.empty() && markers.find(want.text.front()) != std::string_view::npos;
+    EXPECT_EQ(got, marked ? want.text : want.text.substr(0, 1)) << i;
+    EXPECT_EQ(reader.LastShape().end, want.shape.end) << i;
+    if (marked) {
+      EXPECT_EQ(reader.LastShape().length, want.shape.length) << i;
+      EXPECT_EQ(reader.LastShape().unmapped, want.shape.unmapped) << i;
+    }
+  }
+  EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
   // Random files built from pieces that matter: line ends in every order, Ctrl-Z, letters of each encoding,
   // broken and cut sequences, surrogates, long runs that cross the cut and the blocks.
@@ -464,6 +483,10 @@ TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
     TestFileReader from_file;
     ASSERT_TRUE(from_file.Open(files, "x.tst"));
     ExpectSameLines(ShapedLines(from_file), ReferenceLines(bytes));
+    PieceFileSystem marked_files(bytes, {1 + random(9), 4096, 1 + random(70000)});
+    TestFileReader marked;
+    ASSERT_TRUE(marked.Open(marked_files, "x.tst"));
+    ExpectMarkedLines(marked, ReferenceLines(bytes));
   }
 }
 
