@@ -100,13 +100,12 @@ class TestFileReader {
   void TakeChar(std::string& line, int32_t ch);
   // True when the unread bytes start with a Ctrl-Z of the encoding.
   bool CtrlZNext() const;
+  // The bytes read so far that are still held, from the buffer's start.
+  std::string_view Bytes() const { return std::string_view(buffer_.data(), end_); }
 
   std::unique_ptr<InputFile> file_;
   std::string path_;    // for the error report
-  // The bytes read and not yet consumed: buffer_[position_, end_); past end_, room for the next read.
-  std::string_view Bytes() const { return std::string_view(buffer_.data(), end_); }
-
-  std::string buffer_;
+  std::string buffer_;  // the bytes read and not yet consumed are [position_, end_); past end_, room for a read
   size_t position_ = 0;
   size_t end_ = 0;
   size_t next_[3] = {};      // NextByte: the last place found of CR, LF and Ctrl-Z, or npos

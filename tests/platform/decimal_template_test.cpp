@@ -24,22 +24,23 @@ void ExpectSameAsInterpreter(const std::string& format) {
   ASSERT_TRUE(filled) << "not taken: " << format;
   for (const int first : kValues) {
     for (const int second : kValues) {
-      ASSERT_EQ((*filled)(first, second), Interpreted(format, first, second)) << format << " " << first << "," << second;
+      ASSERT_EQ((*filled)(first, second), Interpreted(format, first, second))
+          << format << " " << first << "," << second;
     }
   }
 }
 
 TEST(DecimalTemplateTest, FillsInAsTheInterpreterDoes) {
   for (const char* format : {
-           "\x1b[%i%p1%d;%p2%dH",     // xterm's cup
-           "\x1b[%p1%dC",             // cuf
-           "\x1b[%i%p1%dG",           // hpa
-           "\x1b[%p2%{1}%-%db",       // rep's repeat, the glyph part taken off
-           "\x1b[%i%p2%d;%p1%dR",     // the parameters the other way round
+           "\x1b[%i%p1%d;%p2%dH",            // xterm's cup
+           "\x1b[%p1%dC",                    // cuf
+           "\x1b[%i%p1%dG",                  // hpa
+           "\x1b[%p2%{1}%-%db",              // rep's repeat, the glyph part taken off
+           "\x1b[%i%p2%d;%p1%dR",            // the parameters the other way round
            "\x1b[%p1%{5}%+%d;%{3}%p2%+%dX",  // constants on either side of %+
-           "100%%%p1%d",              // a literal percent sign
-           "\x1b[%{7}%d;%p1%dq",      // a constant written as such
-           "\x1b[H",                  // no parameter at all
+           "100%%%p1%d",                     // a literal percent sign
+           "\x1b[%{7}%d;%p1%dq",             // a constant written as such
+           "\x1b[H",                         // no parameter at all
        }) {
     ExpectSameAsInterpreter(format);
   }
@@ -47,16 +48,16 @@ TEST(DecimalTemplateTest, FillsInAsTheInterpreterDoes) {
 
 TEST(DecimalTemplateTest, LeavesTheRestOfTheLanguageToTheInterpreter) {
   for (const char* format : {
-           "\x1b=%p1%' '%+%c%p2%' '%+%c",  // binary cursor addresses (vt52)
-           "\x1b[%p1%3d",                  // a width
+           "\x1b=%p1%' '%+%c%p2%' '%+%c",           // binary cursor addresses (vt52)
+           "\x1b[%p1%3d",                           // a width
            "%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m",  // a condition
-           "%p1%p2%+%d",                   // two parameters added
-           "%{2}%p1%-%d",                  // a parameter subtracted from a constant
-           "%p3%d",                        // a third parameter
-           "%d",                           // nothing to write
-           "%{12",                         // an open constant
-           "abc%",                         // a lone percent sign at the end
-           "%p1%Pa%ga%d",                  // variables
+           "%p1%p2%+%d",                            // two parameters added
+           "%{2}%p1%-%d",                           // a parameter subtracted from a constant
+           "%p3%d",                                 // a third parameter
+           "%d",                                    // nothing to write
+           "%{12",                                  // an open constant
+           "abc%",                                  // a lone percent sign at the end
+           "%p1%Pa%ga%d",                           // variables
        }) {
     EXPECT_FALSE(DecimalTemplate::Parse(format)) << format;
   }

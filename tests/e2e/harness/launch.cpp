@@ -96,8 +96,8 @@ pid_t Spawn(const LaunchOptions& options, const ChildStreams& streams) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (failure != 0) {
-    throw std::runtime_error("cannot start " + options.program + (directory.empty() ? "" : " in " + directory) +
-                             ": " + std::strerror(failure));
+    throw std::runtime_error("cannot start " + options.program + (directory.empty() ? "" : " in " + directory) + ": " +
+                             std::strerror(failure));
   }
   return pid;
 }

@@ -13,10 +13,10 @@ namespace kit::e2e::detail {
 
 /// Where the child's standard streams come from.
 struct ChildStreams {
-  int input = -1;            ///< descriptor for standard input
-  int output = -1;           ///< descriptor for standard output
-  int error = -1;            ///< descriptor for standard error
-  std::string terminal_path; ///< when set, all three are this terminal, opened as the child's controlling terminal
+  int input = -1;             ///< descriptor for standard input
+  int output = -1;            ///< descriptor for standard output
+  int error = -1;             ///< descriptor for standard error
+  std::string terminal_path;  ///< when set, all three are this terminal, opened as the child's controlling terminal
 };
 
 /// Starts `options.program` in a new session, its signals at their defaults and none blocked, with no descriptor
