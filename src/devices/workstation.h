@@ -1,6 +1,7 @@
 #pragma once
-// Who and where: the names the class journal records beside the pupil's own.
+// Who and where: the names the class journal records beside the pupil's own, and where the program itself lies.
 
+#include <filesystem>
 #include <string>
 
 namespace kit {
@@ -11,5 +12,9 @@ std::string ComputerName();
 /// The name of the user the program runs as, from the user database (not from the environment, which the
 /// user sets); the number when the database has no name for it.
 std::string LoginName();
+
+/// The folder of the running program's own executable, as the system tells it (not argv[0], which the caller
+/// sets); empty when the system does not tell.
+std::filesystem::path ProgramFolder();
 
 }  // namespace kit

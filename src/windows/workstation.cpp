@@ -3,6 +3,8 @@
 #include "windows/wide_text.h"
 #include "windows/windows_api.h"
 
+#include <vector>
+
 namespace kit {
 std::string ComputerName() {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
@@ -17,6 +19,18 @@ std::string LoginName() {
   DWORD size = 257;
   if (!GetUserNameW(name, &size)) return {};
   return Utf8FromWide(name);
+}
+
+std::filesystem::path ProgramFolder() {
+  // Paths can be longer than MAX_PATH: grow the buffer until the whole name fits.
+  std::vector<wchar_t> name(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) return std::filesystem::path(std::wstring(name.data(), length)).parent_path();
+    if (name.size() >= 32768) return {};
+    name.resize(name.size() * 2);
+  }
 }
 
 }  // namespace kit

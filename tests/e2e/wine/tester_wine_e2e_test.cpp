@@ -217,5 +217,24 @@ TEST_F(TesterUnderWine, TstcheckChecksTheSamplesOfItsFolder) {
   EXPECT_NE(run.out.find("Столицы Европы"), std::string::npos) << "UTF-8 as on Linux: " << run.out;
 }
 
+// As the Windows zip has them: the guide as text beside the programs, which the help then names by its full path;
+// without it, the help names the file alone.
+TEST_F(TesterUnderWine, TstcheckHelpNamesTheGuideBesideIt) {
+  dir_.CopyIn(setup_.tstcheck, "tstcheck.exe");
+  const std::string program = (dir_.path() / "tstcheck.exe").string();
+  const CapturedRun alone = RunWithoutTerminal(Under(program, {"--help"}), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(alone.exit.has_value());
+  EXPECT_EQ(alone.exit->code, 0) << alone.err;
+  EXPECT_NE(alone.out.find(" teachers-guide.txt"), std::string::npos) << alone.out;
+
+  dir_.WriteFile("teachers-guide.txt", "# Как писать тесты\r\n");
+  const CapturedRun beside = RunWithoutTerminal(Under(program, {"--help"}), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(beside.exit.has_value());
+  EXPECT_EQ(beside.exit->code, 0) << beside.err;
+  const size_t name = beside.out.find("\\teachers-guide.txt");
+  ASSERT_NE(name, std::string::npos) << "the full path of the guide beside the program: " << beside.out;
+  EXPECT_NE(beside.out.rfind(":\\", name), std::string::npos) << "a path with its drive: " << beside.out;
+}
+
 }  // namespace
 }  // namespace kit::e2e
