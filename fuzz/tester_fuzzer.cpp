@@ -104,6 +104,7 @@ class MemoryFileSystem : public kit::FileSystem {
   }
   bool ReplaceFile(const std::string&, std::string_view) override { return true; }
   bool AppendRecord(const std::string&, std::string_view, std::string_view) override { return true; }
+  bool DropLeadingRecords(const std::string&, std::string_view) override { return true; }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The files of the stand-in PC: the directory search, reading a file, replacing one safely, adding a record.
+// The files of the stand-in PC: the directory search, reading a file, replacing one safely, adding and taking
+// records.
 
 #include <cstddef>
 #include <functional>
@@ -43,6 +44,11 @@ struct FileSystem {
   /// seconds however the lock or the folder stalls. False when the record was not added, and then no part of it
   /// is left in the file.
   virtual bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) = 0;
+  /// Takes `records` off the start of the regular file `path`, under the lock AppendRecord takes, so that a
+  /// record another writer adds meanwhile stays in the file: the file keeps what follows `records`, in place.
+  /// False, the file as it was, when it no longer starts with `records` (another writer took them first) or
+  /// cannot be read; a rewrite cut short can leave records twice, never lose one. Gives up as AppendRecord does.
+  virtual bool DropLeadingRecords(const std::string& path, std::string_view records) = 0;
 };
 
 }  // namespace kit

@@ -26,11 +26,10 @@ JournalDelivery DeliverJournalRow(FileSystem& files, const std::string& journal,
   // A kept row cut off when the machine died gets its line end, so it cannot run into the next row.
   const std::string line_end = kept.empty() || kept.back() == '\n' ? "" : "\r\n";
   if (files.AppendRecord(journal, JournalHeader(), kept + line_end + std::string(row))) {
-    if (!kept.empty()) {
-      // Another tester in this folder may have kept a row meanwhile: only the rows delivered are dropped.
-      const std::string now = KeptBytes(files);
-      if (now.starts_with(kept)) files.ReplaceFile(kUnsentRowsFile, now.substr(kept.size()));
-    }
+    // Another tester in this folder may keep a row meanwhile: only the rows delivered are dropped, under the
+    // lock that keeping a row takes. When the drop fails, they stay kept and go again next time: twice in the
+    // journal rather than lost.
+    if (!kept.empty()) files.DropLeadingRecords(kUnsentRowsFile, kept);
     return JournalDelivery::kWritten;
   }
   return files.AppendRecord(kUnsentRowsFile, "", row) ? JournalDelivery::kKept : JournalDelivery::kLost;

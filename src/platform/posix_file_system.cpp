@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -192,15 +193,18 @@ namespace {
 // elsewhere.
 constexpr std::chrono::seconds kAppendPatience{4};
 
-// One append, shared by the caller and the worker thread that does it.
-struct PendingAppend {
+// What to do to a file under its lock: given the descriptor and the size found under the lock, true when done.
+using LockedWork = std::function<bool(int fd, off_t size)>;
+
+// One locked write, shared by the caller and the worker thread that does it.
+struct PendingWrite {
   std::string path;
-  std::string header;
-  std::string record;
+  bool append = false;  // AppendRecord's: the file is created when missing and opened to append
+  LockedWork work;
   std::mutex mutex;
   std::condition_variable done_signal;
   bool done = false;       // the worker has finished
-  bool succeeded = false;  // ... and the record is in the file
+  bool succeeded = false;  // ... and the work is done
   bool abandoned = false;  // the caller stopped waiting: the worker must not write any more
 };
 
@@ -212,17 +216,18 @@ bool EndsWithLineFeed(int fd, off_t size) {
   return got == 1 && last == '\n';
 }
 
-// Opens, locks and writes; runs on the worker thread. Every exit closes the file, which drops the lock.
-bool AppendLocked(PendingAppend& job) {
-  // Read as well as write, to look at the last byte; a file the user may only write to is still written, its last
-  // line taken as whole. O_NONBLOCK: a FIFO put in the journal's place cannot hold the open; anything but a
+// Opens, locks and does the job's work; runs on the worker thread. Every exit closes the file, which drops the
+// lock.
+bool WriteLocked(PendingWrite& job) {
+  // Read as well as write, to look at what is there; a file the user may only write to is still appended to, its
+  // last line taken as whole. O_NONBLOCK: a FIFO put in the file's place cannot hold the open; anything but a
   // regular file is refused below.
-  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = ::open(job.path.c_str(), O_RDWR | kFlags, 0666);
-  if (fd < 0 && errno == EACCES) fd = ::open(job.path.c_str(), O_WRONLY | kFlags, 0666);
+  const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (job.append ? O_APPEND | O_CREAT : 0);
+  int fd = ::open(job.path.c_str(), O_RDWR | flags, 0666);
+  if (fd < 0 && errno == EACCES && job.append) fd = ::open(job.path.c_str(), O_WRONLY | flags, 0666);
   if (fd < 0) return false;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, O_APPEND) == 0;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, job.append ? O_APPEND : 0) == 0;
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however long it grows
@@ -231,31 +236,18 @@ bool AppendLocked(PendingAppend& job) {
     std::lock_guard<std::mutex> lock(job.mutex);
     ok = !job.abandoned;
   }
-  // The size is read under the lock: no other writer can add to the file between this and the write.
-  ok = ok && ::fstat(fd, &info) == 0;
-  if (ok) {
-    std::string bytes;
-    if (info.st_size == 0) {
-      bytes = job.header;
-    } else if (!EndsWithLineFeed(fd, info.st_size)) {
-      bytes = "\r\n";
-    }
-    bytes += job.record;
-    ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
-    // A part written onto a full disk is taken back, so no torn record stays.
-    if (!ok && ::ftruncate(fd, info.st_size) != 0) ok = false;
-  }
+  // The size is read under the lock: no other writer can change the file between this and the work.
+  ok = ok && ::fstat(fd, &info) == 0 && job.work(fd, info.st_size);
   if (::close(fd) != 0) ok = false;
   return ok;
 }
 
-}  // namespace
-
-bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
-  auto job = std::make_shared<PendingAppend>();
+// Runs `work` on `path` under its lock, on a worker thread that is left behind when the folder stalls.
+bool RunLocked(const std::string& path, bool append, LockedWork work) {
+  auto job = std::make_shared<PendingWrite>();
   job->path = path;
-  job->header = header;
-  job->record = record;
+  job->append = append;
+  job->work = std::move(work);
   // The worker starts with every signal blocked, so the signals the program watches still reach the thread
   // that waits for keys.
   sigset_t all;
@@ -265,7 +257,7 @@ bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view hea
   std::thread worker;
   try {
     worker = std::thread([job] {
-      const bool succeeded = AppendLocked(*job);
+      const bool succeeded = WriteLocked(*job);
       std::lock_guard<std::mutex> lock(job->mutex);
       job->done = true;
       job->succeeded = succeeded;
@@ -289,6 +281,52 @@ bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view hea
   lock.unlock();
   worker.join();
   return succeeded;
+}
+
+}  // namespace
+
+bool PosixFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  std::string bytes_of_header(header);
+  std::string bytes_of_record(record);
+  return RunLocked(path, true,
+                   [header = std::move(bytes_of_header), record = std::move(bytes_of_record)](int fd, off_t size) {
+                     std::string bytes;
+                     if (size == 0) {
+                       bytes = header;
+                     } else if (!EndsWithLineFeed(fd, size)) {
+                       bytes = "\r\n";
+                     }
+                     bytes += record;
+                     bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+                     // A part written onto a full disk is taken back, so no torn record stays.
+                     if (!ok && ::ftruncate(fd, size) != 0) ok = false;
+                     return ok;
+                   });
+}
+
+bool PosixFileSystem::DropLeadingRecords(const std::string& path, std::string_view records) {
+  std::string taken(records);
+  return RunLocked(path, false, [taken = std::move(taken)](int fd, off_t size) {
+    if (size < static_cast<off_t>(taken.size())) return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    for (size_t got = 0; got < bytes.size();) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    if (!std::string_view(bytes).starts_with(taken)) return false;
+    // What others added after the records taken moves to the start; the file is cut after it. Most often there
+    // is nothing to move, and the cut alone does it.
+    const std::string_view rest = std::string_view(bytes).substr(taken.size());
+    for (size_t put = 0; put < rest.size();) {
+      const ssize_t n = ::pwrite(fd, rest.data() + put, rest.size() - put, static_cast<off_t>(put));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      put += static_cast<size_t>(n);
+    }
+    return ::ftruncate(fd, static_cast<off_t>(rest.size())) == 0 && ::fdatasync(fd) == 0;
+  });
 }
 
 }  // namespace kit

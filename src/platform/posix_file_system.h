@@ -17,6 +17,8 @@ class PosixFileSystem final : public FileSystem {
   /// Locks the whole file with an fcntl record lock (which NFS and SMB carry to the server, unlike flock), on a
   /// worker thread that is left behind when the folder stalls past the time allowed.
   bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
+  /// The same lock and worker; the rest of the file is written at its start and the file cut after it.
+  bool DropLeadingRecords(const std::string& path, std::string_view records) override;
 };
 
 }  // namespace kit

@@ -3,6 +3,10 @@
 #include "windows/wide_text.h"
 #include "windows/windows_api.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace kit {
 namespace {
 
@@ -139,16 +143,28 @@ bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view by
   return true;
 }
 
-bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+namespace {
+
+// Opens `path` (created when missing if `disposition` says so), locks it whole and runs `work` with the size found
+// under the lock: no other writer can change the file meanwhile. False when the file is not a disk file, the lock
+// does not come in time, or the work fails.
+bool RunLocked(const std::string& path, DWORD disposition, const std::function<bool(HANDLE, LARGE_INTEGER)>& work) {
   const std::wstring name = WideFromUtf8(path);
   if (name.empty()) return false;
   Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid() || GetFileType(file.value) != FILE_TYPE_DISK || !LockWholeFile(file.value)) return false;
-  // The size is read under the lock: no other writer can add to the file between this and the write.
   LARGE_INTEGER size{};
-  bool ok = GetFileSizeEx(file.value, &size) != 0;
-  if (ok) {
+  const bool ok = GetFileSizeEx(file.value, &size) != 0 && work(file.value, size);
+  OVERLAPPED from_start{};
+  UnlockFileEx(file.value, 0, MAXDWORD, MAXDWORD, &from_start);
+  return ok;
+}
+
+}  // namespace
+
+bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
+  return RunLocked(path, OPEN_ALWAYS, [&](HANDLE file, LARGE_INTEGER size) {
     std::string bytes;
     if (size.QuadPart == 0) {
       bytes = header;
@@ -158,23 +174,40 @@ bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view h
       last.QuadPart = size.QuadPart - 1;
       char byte = 0;
       DWORD got = 0;
-      if (!SetFilePointerEx(file.value, last, nullptr, FILE_BEGIN) || !ReadFile(file.value, &byte, 1, &got, nullptr) ||
-          got != 1 || byte != '\n') {
+      if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN) || !ReadFile(file, &byte, 1, &got, nullptr) || got != 1 ||
+          byte != '\n') {
         bytes = "\r\n";
       }
     }
     bytes += record;
-    ok = SetFilePointerEx(file.value, size, nullptr, FILE_BEGIN) && WriteWhole(file.value, bytes) &&
-         FlushFileBuffers(file.value);
+    const bool ok =
+        SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && WriteWhole(file, bytes) && FlushFileBuffers(file);
     if (!ok) {
       // A part written onto a full disk is taken back, so no torn record stays.
-      SetFilePointerEx(file.value, size, nullptr, FILE_BEGIN);
-      SetEndOfFile(file.value);
+      SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+      SetEndOfFile(file);
     }
-  }
-  OVERLAPPED from_start{};
-  UnlockFileEx(file.value, 0, MAXDWORD, MAXDWORD, &from_start);
-  return ok;
+    return ok;
+  });
+}
+
+bool WindowsFileSystem::DropLeadingRecords(const std::string& path, std::string_view records) {
+  return RunLocked(path, OPEN_EXISTING, [&](HANDLE file, LARGE_INTEGER size) {
+    if (size.QuadPart < static_cast<LONGLONG>(records.size()) || size.QuadPart >= (1LL << 30)) return false;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size() ||
+        !std::string_view(bytes).starts_with(records)) {
+      return false;
+    }
+    // What others added after the records taken moves to the start; the file is cut after it.
+    const std::string_view rest = std::string_view(bytes).substr(records.size());
+    LARGE_INTEGER start{};
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(rest.size());
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && WriteWhole(file, rest) &&
+           SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file) && FlushFileBuffers(file);
+  });
 }
 
 }  // namespace kit

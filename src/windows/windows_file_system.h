@@ -13,6 +13,7 @@ class WindowsFileSystem : public FileSystem {
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
+  bool DropLeadingRecords(const std::string& path, std::string_view records) override;
 };
 
 }  // namespace kit

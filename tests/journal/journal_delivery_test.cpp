@@ -67,6 +67,9 @@ class KeepingMeanwhile final : public FileSystem {
     if (path != kUnsentRowsFile) real.AppendRecord(kUnsentRowsFile, "", "other;9\r\n");
     return added;
   }
+  bool DropLeadingRecords(const std::string& path, std::string_view records) override {
+    return real.DropLeadingRecords(path, records);
+  }
   testing::FaultyFileSystem real;
 };
 

@@ -1,5 +1,5 @@
-// Adding records to a shared file: the header of a new file, a cut last line, files that are not regular, and
-// many processes appending at once.
+// Adding records to a shared file and taking them off its start again: the header of a new file, a cut last
+// line, files that are not regular, and many processes appending at once.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,8 @@
 
 #include "harness/temp_dir.h"
 #include "platform/posix_file_system.h"
+#include "support/drop_leading_cases.h"
+#include "support/processes.h"
 
 namespace kit {
 namespace {
@@ -110,23 +112,12 @@ TEST(AppendRecord, ThirtyProcessesAppendingAtOnceLoseAndMixNothing) {
   constexpr int kRecords = 200;
   e2e::TempDir directory;
   const std::string path = (directory.path() / "j.csv").string();
-  std::vector<pid_t> children;
-  for (int writer = 0; writer < kWriters; ++writer) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      PosixFileSystem files;
-      bool ok = true;
-      for (int n = 0; n < kRecords; ++n) ok = files.AppendRecord(path, "H\r\n", Record(writer, n)) && ok;
-      ::_exit(ok ? 0 : 1);
-    }
-    children.push_back(pid);
-  }
-  for (const pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  EXPECT_TRUE(testing::RunInProcesses(kWriters, [&path](int writer) {
+    PosixFileSystem files;
+    bool ok = true;
+    for (int n = 0; n < kRecords; ++n) ok = files.AppendRecord(path, "H\r\n", Record(writer, n)) && ok;
+    return ok;
+  }));
 
   std::istringstream lines(Bytes(path));
   std::string line;
@@ -142,6 +133,29 @@ TEST(AppendRecord, ThirtyProcessesAppendingAtOnceLoseAndMixNothing) {
     EXPECT_TRUE(seen.insert({writer, number}).second) << "twice: " << line;
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(kWriters * kRecords));
+}
+
+TEST(DropLeadingRecords, TakesExactlyTheRecordsAskedForAndKeepsTheRest) {
+  for (const auto& c : testing::kDropLeadingCases) {
+    SCOPED_TRACE(c.file);
+    e2e::TempDir directory;
+    const auto path = directory.WriteFile("kept.csv", c.file);
+    PosixFileSystem files;
+    EXPECT_EQ(files.DropLeadingRecords(path.string(), c.taken), c.dropped);
+    EXPECT_EQ(Bytes(path), c.left);
+  }
+}
+
+TEST(DropLeadingRecords, NeverCreatesAFileNorOpensWhatIsNotARegularFile) {
+  e2e::TempDir directory;
+  PosixFileSystem files;
+  const std::string missing = (directory.path() / "kept.csv").string();
+  EXPECT_FALSE(files.DropLeadingRecords(missing, "a\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  const std::string fifo = (directory.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(files.DropLeadingRecords(fifo, "a\r\n"));
+  EXPECT_FALSE(files.DropLeadingRecords(directory.path().string(), "a\r\n"));
 }
 
 }  // namespace

@@ -47,4 +47,8 @@ bool FaultyFileSystem::AppendRecord(const std::string& path, std::string_view he
   return real_.AppendRecord(path, header, record);
 }
 
+bool FaultyFileSystem::DropLeadingRecords(const std::string& path, std::string_view records) {
+  return real_.DropLeadingRecords(path, records);
+}
+
 }  // namespace kit::testing

@@ -18,6 +18,7 @@ class FaultyFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool AppendRecord(const std::string& path, std::string_view header, std::string_view record) override;
+  bool DropLeadingRecords(const std::string& path, std::string_view records) override;
 
   /// Reads of `path` fail once `bytes` of it have been delivered.
   void FailReadsAfter(const std::string& path, size_t bytes) { read_limits_[path] = bytes; }

@@ -137,6 +137,7 @@ class PieceFileSystem final : public FileSystem {
   }
   bool ReplaceFile(const std::string&, std::string_view) override { return false; }
   bool AppendRecord(const std::string&, std::string_view, std::string_view) override { return false; }
+  bool DropLeadingRecords(const std::string&, std::string_view) override { return false; }
 
  private:
   struct Pieces final : InputFile {
@@ -168,6 +169,7 @@ class CountingFileSystem final : public FileSystem {
   }
   bool ReplaceFile(const std::string&, std::string_view) override { return false; }
   bool AppendRecord(const std::string&, std::string_view, std::string_view) override { return false; }
+  bool DropLeadingRecords(const std::string&, std::string_view) override { return false; }
   size_t HandedOut() const { return handed_out_; }
 
  private:

@@ -4,6 +4,8 @@
 
 #include "windows/windows_api.h"
 
+#include "support/drop_leading_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +178,17 @@ TEST_F(WindowsFiles, AnAppendWaitsForAnotherWritersLockAndGivesUpInTime) {
 TEST_F(WindowsFiles, NoRecordGoesWhereAFolderStands) {
   fs::create_directories(folder_ / "journal.txt");
   EXPECT_FALSE(files_.AppendRecord(Utf8Path(folder_ / "journal.txt"), "head\r\n", "one\r\n"));
+}
+
+TEST_F(WindowsFiles, DropsExactlyTheLeadingRecordsAskedForAndKeepsTheRest) {
+  for (const auto& c : testing::kDropLeadingCases) {
+    SCOPED_TRACE(c.file);
+    const fs::path kept = Write("kept.csv", c.file);
+    EXPECT_EQ(files_.DropLeadingRecords(Utf8Path(kept), c.taken), c.dropped);
+    EXPECT_EQ(Read("kept.csv"), c.left);
+  }
+  EXPECT_FALSE(files_.DropLeadingRecords(Utf8Path(folder_ / "missing.csv"), "a\r\n"));
+  EXPECT_FALSE(fs::exists(folder_ / "missing.csv"));
 }
 
 }  // namespace
