@@ -27,11 +27,11 @@ std::string Utf8Path(const fs::path& path) {
 fs::path FromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 // A folder of its own for each test, removed afterwards.
-class WindowsFiles : public testing::Test {
+class WindowsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("kit-files-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
