@@ -8,18 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
+#include "base/patient_work.h"
 #include "platform/signal_watch.h"
 #include "platform/write_all.h"
 
@@ -189,24 +185,8 @@ bool PosixFileSystem::ReplaceFile(const std::string& path, std::string_view byte
 namespace kit {
 namespace {
 
-// How long an append may take, waiting for the lock or for a stalled network folder, before the record is kept
-// elsewhere.
-constexpr std::chrono::seconds kAppendPatience{4};
-
 // What to do to a file under its lock: given the descriptor and the size found under the lock, true when done.
 using LockedWork = std::function<bool(int fd, off_t size)>;
-
-// One locked write, shared by the caller and the worker thread that does it.
-struct PendingWrite {
-  std::string path;
-  bool append = false;  // AppendRecord's: the file is created when missing and opened to append
-  LockedWork work;
-  std::mutex mutex;
-  std::condition_variable done_signal;
-  bool done = false;       // the worker has finished
-  bool succeeded = false;  // ... and the work is done
-  bool abandoned = false;  // the caller stopped waiting: the worker must not write any more
-};
 
 // True when the last byte of the open file `fd` of `size` bytes is a line feed.
 bool EndsWithLineFeed(int fd, off_t size) {
@@ -216,71 +196,43 @@ bool EndsWithLineFeed(int fd, off_t size) {
   return got == 1 && last == '\n';
 }
 
-// Opens, locks and does the job's work; runs on the worker thread. Every exit closes the file, which drops the
-// lock.
-bool WriteLocked(PendingWrite& job) {
+// Opens, locks and does `work`; runs on the worker thread. `append`: AppendRecord's, the file is created when
+// missing and opened to append. Every exit closes the file, which drops the lock.
+bool WriteLocked(const std::string& path, bool append, const LockedWork& work, const GivenUp& given_up) {
   // Read as well as write, to look at what is there; a file the user may only write to is still appended to, its
   // last line taken as whole. O_NONBLOCK: a FIFO put in the file's place cannot hold the open; anything but a
   // regular file is refused below.
-  const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (job.append ? O_APPEND | O_CREAT : 0);
-  int fd = ::open(job.path.c_str(), O_RDWR | flags, 0666);
-  if (fd < 0 && errno == EACCES && job.append) fd = ::open(job.path.c_str(), O_WRONLY | flags, 0666);
+  const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (append ? O_APPEND | O_CREAT : 0);
+  int fd = ::open(path.c_str(), O_RDWR | flags, 0666);
+  if (fd < 0 && errno == EACCES && append) fd = ::open(path.c_str(), O_WRONLY | flags, 0666);
   if (fd < 0) return false;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, job.append ? O_APPEND : 0) == 0;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, append ? O_APPEND : 0) == 0;
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however long it grows
   while (ok && ::fcntl(fd, F_SETLKW, &whole) != 0) ok = errno == EINTR;
-  if (ok) {
-    std::lock_guard<std::mutex> lock(job.mutex);
-    ok = !job.abandoned;
-  }
   // The size is read under the lock: no other writer can change the file between this and the work.
-  ok = ok && ::fstat(fd, &info) == 0 && job.work(fd, info.st_size);
+  ok = ok && !given_up() && ::fstat(fd, &info) == 0 && work(fd, info.st_size);
   if (::close(fd) != 0) ok = false;
   return ok;
 }
 
-// Runs `work` on `path` under its lock, on a worker thread that is left behind when the folder stalls.
+// Runs `work` on `path` under its lock, on a worker thread that is left behind when the folder stalls (a server
+// gone away under a hard mount, a lock never given up). The worker starts with every signal blocked, so the
+// signals the program watches still reach the thread that waits for keys.
 bool RunLocked(const std::string& path, bool append, LockedWork work) {
-  auto job = std::make_shared<PendingWrite>();
-  job->path = path;
-  job->append = append;
-  job->work = std::move(work);
-  // The worker starts with every signal blocked, so the signals the program watches still reach the thread
-  // that waits for keys.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  std::thread worker;
-  try {
-    worker = std::thread([job] {
-      const bool succeeded = WriteLocked(*job);
-      std::lock_guard<std::mutex> lock(job->mutex);
-      job->done = true;
-      job->succeeded = succeeded;
-      job->done_signal.notify_all();
-    });
-  } catch (const std::system_error&) {
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return false;  // no thread to be had: the record is kept elsewhere
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  std::unique_lock<std::mutex> lock(job->mutex);
-  if (!job->done_signal.wait_for(lock, kAppendPatience, [&job] { return job->done; })) {
-    // The folder stalls (a server gone away under a hard mount, a lock never given up). The worker stays behind
-    // blocked in the system; if it ever gets through, it finds the job abandoned and writes nothing.
-    job->abandoned = true;
-    lock.unlock();
-    worker.detach();
-    return false;
-  }
-  const bool succeeded = job->succeeded;
-  lock.unlock();
-  worker.join();
-  return succeeded;
+  return RunWithPatience([path, append, work = std::move(work)](
+                             const GivenUp& given_up) { return WriteLocked(path, append, work, given_up); },
+                         kSharedFilePatience,
+                         [](const std::function<void()>& start) {
+                           sigset_t all;
+                           sigset_t before;
+                           sigfillset(&all);
+                           pthread_sigmask(SIG_SETMASK, &all, &before);
+                           start();
+                           pthread_sigmask(SIG_SETMASK, &before, nullptr);
+                         });
 }
 
 }  // namespace

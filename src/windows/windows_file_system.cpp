@@ -1,5 +1,6 @@
 #include "windows/windows_file_system.h"
 
+#include "base/patient_work.h"
 #include "windows/wide_text.h"
 #include "windows/windows_api.h"
 
@@ -36,19 +37,17 @@ class WindowsInputFile : public InputFile {
   Handle handle_;
 };
 
-// How long an append waits for another writer's lock before the record is kept elsewhere.
-constexpr ULONGLONG kAppendPatienceMs = 4000;
 constexpr DWORD kLockRetryMs = 50;
 
-// Locks the whole file (however long it grows) for this writer alone, retrying while another holds it.
-bool LockWholeFile(HANDLE file) {
-  const ULONGLONG deadline = GetTickCount64() + kAppendPatienceMs;
+// Locks the whole file (however long it grows) for this writer alone, retrying while another holds it, until the
+// caller gives up.
+bool LockWholeFile(HANDLE file, const GivenUp& given_up) {
   for (;;) {
     OVERLAPPED from_start{};
     if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_start)) {
       return true;
     }
-    if (GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() >= deadline) return false;
+    if (GetLastError() != ERROR_LOCK_VIOLATION || given_up()) return false;
     Sleep(kLockRetryMs);
   }
 }
@@ -146,53 +145,62 @@ bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view by
 namespace {
 
 // Opens `path` (created when missing if `disposition` says so), locks it whole and runs `work` with the size found
-// under the lock: no other writer can change the file meanwhile. False when the file is not a disk file, the lock
-// does not come in time, or the work fails.
-bool RunLocked(const std::string& path, DWORD disposition, const std::function<bool(HANDLE, LARGE_INTEGER)>& work) {
+// under the lock: no other writer can change the file meanwhile. All of it on a worker thread that is left behind
+// when a network folder stalls. False when the file is not a disk file, the lock does not come in time, or the
+// work fails.
+bool RunLocked(const std::string& path, DWORD disposition, std::function<bool(HANDLE, LARGE_INTEGER)> work) {
   const std::wstring name = WideFromUtf8(path);
   if (name.empty()) return false;
-  Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid() || GetFileType(file.value) != FILE_TYPE_DISK || !LockWholeFile(file.value)) return false;
-  LARGE_INTEGER size{};
-  const bool ok = GetFileSizeEx(file.value, &size) != 0 && work(file.value, size);
-  OVERLAPPED from_start{};
-  UnlockFileEx(file.value, 0, MAXDWORD, MAXDWORD, &from_start);
-  return ok;
+  return RunWithPatience(
+      [name, disposition, work = std::move(work)](const GivenUp& given_up) {
+        Handle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid() || GetFileType(file.value) != FILE_TYPE_DISK || !LockWholeFile(file.value, given_up)) {
+          return false;
+        }
+        LARGE_INTEGER size{};
+        const bool ok = !given_up() && GetFileSizeEx(file.value, &size) != 0 && work(file.value, size);
+        OVERLAPPED from_start{};
+        UnlockFileEx(file.value, 0, MAXDWORD, MAXDWORD, &from_start);
+        return ok;
+      },
+      kSharedFilePatience);
 }
 
 }  // namespace
 
 bool WindowsFileSystem::AppendRecord(const std::string& path, std::string_view header, std::string_view record) {
-  return RunLocked(path, OPEN_ALWAYS, [&](HANDLE file, LARGE_INTEGER size) {
-    std::string bytes;
-    if (size.QuadPart == 0) {
-      bytes = header;
-    } else {
-      // A last line cut off (a machine died while writing) is ended first, so it spoils nothing after it.
-      LARGE_INTEGER last{};
-      last.QuadPart = size.QuadPart - 1;
-      char byte = 0;
-      DWORD got = 0;
-      if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN) || !ReadFile(file, &byte, 1, &got, nullptr) || got != 1 ||
-          byte != '\n') {
-        bytes = "\r\n";
-      }
-    }
-    bytes += record;
-    const bool ok =
-        SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && WriteWhole(file, bytes) && FlushFileBuffers(file);
-    if (!ok) {
-      // A part written onto a full disk is taken back, so no torn record stays.
-      SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
-      SetEndOfFile(file);
-    }
-    return ok;
-  });
+  // The work may outlive this call (a stalled folder): it keeps copies of what it writes.
+  return RunLocked(
+      path, OPEN_ALWAYS, [header = std::string(header), record = std::string(record)](HANDLE file, LARGE_INTEGER size) {
+        std::string bytes;
+        if (size.QuadPart == 0) {
+          bytes = header;
+        } else {
+          // A last line cut off (a machine died while writing) is ended first, so it spoils nothing after it.
+          LARGE_INTEGER last{};
+          last.QuadPart = size.QuadPart - 1;
+          char byte = 0;
+          DWORD got = 0;
+          if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN) || !ReadFile(file, &byte, 1, &got, nullptr) ||
+              got != 1 || byte != '\n') {
+            bytes = "\r\n";
+          }
+        }
+        bytes += record;
+        const bool ok =
+            SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && WriteWhole(file, bytes) && FlushFileBuffers(file);
+        if (!ok) {
+          // A part written onto a full disk is taken back, so no torn record stays.
+          SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+          SetEndOfFile(file);
+        }
+        return ok;
+      });
 }
 
 bool WindowsFileSystem::DropLeadingRecords(const std::string& path, std::string_view records) {
-  return RunLocked(path, OPEN_EXISTING, [&](HANDLE file, LARGE_INTEGER size) {
+  return RunLocked(path, OPEN_EXISTING, [records = std::string(records)](HANDLE file, LARGE_INTEGER size) {
     if (size.QuadPart < static_cast<LONGLONG>(records.size()) || size.QuadPart >= (1LL << 30)) return false;
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD got = 0;
