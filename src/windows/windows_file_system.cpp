@@ -62,6 +62,55 @@ bool WriteWhole(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+// A temporary copy older than this was left by a write that never ended (the program killed in the middle).
+constexpr ULONGLONG kStaleSeconds = 60;
+// Bigger than any file this program replaces through a temporary copy: a bigger file of that name is not ours.
+constexpr ULONGLONG kMostTemporaryBytes = 4096;
+constexpr ULONGLONG kFileTimeTicksPerSecond = 10000000;  // FILETIME counts 100 ns
+
+// The temporary copy of `name` that this process writes: "<name>.<process id>.tmp".
+std::wstring TemporaryName(const std::wstring& name) {
+  return name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+}
+
+// True for "<file>.<digits>.tmp", the name a temporary copy of `file` (the name without its folder) gets.
+bool IsTemporaryName(std::wstring_view entry, std::wstring_view file) {
+  constexpr std::wstring_view kEnd = L".tmp";
+  if (entry.size() <= file.size() + 1 + kEnd.size() || entry.substr(0, file.size()) != file ||
+      entry[file.size()] != L'.' || entry.substr(entry.size() - kEnd.size()) != kEnd) {
+    return false;
+  }
+  const std::wstring_view digits = entry.substr(file.size() + 1, entry.size() - file.size() - 1 - kEnd.size());
+  return digits.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+}
+
+ULONGLONG Ticks(const FILETIME& time) { return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime; }
+
+// Removes temporary copies of `name` that a killed run left behind: small files of the temporary name, untouched
+// for a while (a write in progress elsewhere is never older than a few milliseconds).
+void RemoveStaleTemporaries(const std::wstring& name) {
+  const size_t slash = name.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : name.substr(0, slash + 1);
+  const std::wstring file = slash == std::wstring::npos ? name : name.substr(slash + 1);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((name + L".*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME now_time{};
+  GetSystemTimeAsFileTime(&now_time);
+  const ULONGLONG now = Ticks(now_time);
+  do {
+    const ULONGLONG bytes = (ULONGLONG{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+    const ULONGLONG written = Ticks(found.ftLastWriteTime);
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        !IsTemporaryName(found.cFileName, file) || bytes > kMostTemporaryBytes ||
+        now < written + kStaleSeconds * kFileTimeTicksPerSecond) {
+      continue;
+    }
+    DeleteFileW((folder + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 }  // namespace
 
 std::vector<FolderEntry> WindowsFileSystem::ListFiles(const std::string& folder,
@@ -113,7 +162,8 @@ bool WindowsFileSystem::ReplaceFile(const std::string& path, std::string_view by
   if (name.empty()) return false;
   // The new text goes to a file of its own beside the old one; only once it is whole on the disk does it take
   // the old one's name, in one step.
-  const std::wstring temporary = name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  RemoveStaleTemporaries(name);
+  const std::wstring temporary = TemporaryName(name);
   {
     Handle file(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,6 +145,33 @@ TEST_F(WindowsFiles, AReadOnlyResultFileIsReplacedAndStaysReadOnly) {
   EXPECT_EQ(Read("rezult.txt"), "new\r\n");
   EXPECT_NE(GetFileAttributesW(old_file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(Names(), std::vector<std::string>{"rezult.txt"});
+}
+
+// Temporary copies a killed run left are removed by the next replace; anything else of a like name stays.
+TEST_F(WindowsFiles, TheNextReplaceRemovesStaleTemporariesOfItsOwn) {
+  const struct {
+    const char* name;
+    size_t bytes;
+    bool old;
+    bool removed;
+  } kLeftovers[] = {
+      {"rezult.txt.4242.tmp", 10, true, true},  // a killed run's copy
+      {"rezult.txt.17.tmp", 0, true, true},     // killed before a byte was written
+      {"rezult.txt.99.tmp", 10, false, false},  // another run writing now
+      {"rezult.txt.7.tmp", 5000, true, false},  // too big to be a copy of ours
+      {"rezult.txt.bak", 10, true, false},      // another name
+      {"rezult.txt.4a.tmp", 10, true, false},   // not a process number
+      {"other.txt.4242.tmp", 10, true, false},  // a copy of another file
+  };
+  for (const auto& leftover : kLeftovers) {
+    const fs::path path = Write(leftover.name, std::string(leftover.bytes, 'x'));
+    if (leftover.old) fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  ASSERT_TRUE(files_.ReplaceFile(Utf8Path(folder_ / "rezult.txt"), "new\r\n"));
+  for (const auto& leftover : kLeftovers) {
+    EXPECT_EQ(fs::exists(folder_ / leftover.name), !leftover.removed) << leftover.name;
+  }
+  EXPECT_EQ(Read("rezult.txt"), "new\r\n");
 }
 
 TEST_F(WindowsFiles, AppendsRecordsWithTheHeaderOnceAndEndsACutLine) {
