@@ -3,7 +3,7 @@
 // on a time, since machines are noisy; ratios measured within one run are the figures.
 //
 //   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
-//     --runs N        start-up runs of each program (default 30); the other medians take fewer
+//     --runs N        start-up runs of each program (default 60); the other medians take fewer
 //     --raw           print the bytes each measured key press wrote, escaped, on standard error
 //     --only SECTION  one section: frame, keys, question, answer, startup, catalog, scan, memory
 //     --tester PATH   another build of tester (to compare before and after a change)
@@ -52,7 +52,7 @@ constexpr std::string_view kExitQuestion = "Закончить работу";
 constexpr std::string_view kDialogText = "Программа тестирования";
 
 struct Options {
-  int startup_runs = 30;
+  int startup_runs = 60;
   bool raw = false;
   std::string only;  // empty: every section
   std::string tester = KIT_TESTER_PATH;
@@ -604,7 +604,7 @@ int Main(int argc, char** argv) {
     }
     if (options.Runs("scan")) {
       std::cerr << "index scan of 10 MiB...\n";
-      for (const ScanFigure& f : MeasureScanSpeed(11)) {
+      for (const ScanFigure& f : MeasureScanSpeed(21)) {
         rows.push_back({f.figure, Fixed(f.ours_ms) + " ms", Fixed(f.wc_ms) + " ms wc -l", Fixed(f.ours_ms / f.wc_ms),
                         "<= 1 x wc -l", f.ours_ms <= f.wc_ms ? "ok" : "over"});
         rows.push_back({"  the same file: read in 64 KiB blocks, line feeds counted with memchr",

@@ -82,7 +82,7 @@ void TestFileReader::StartText(bool complete) {
   ended_ = false;
 }
 
-bool TestFileReader::Fill(size_t count, size_t block) {
+bool TestFileReader::Refill(size_t count, size_t block) {
   while (!file_done_ && end_ - position_ < count) {
     // Drop the bytes consumed; the places NextByte found move with the rest.
     std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
@@ -137,8 +137,7 @@ bool TestFileReader::AtEnd() const {
   return ended_ || position_ >= end_ || CtrlZNext();
 }
 
-size_t TestFileReader::NextByte(size_t slot, char byte) {
-  if (next_[slot] != kNotFound && next_[slot] >= position_) return next_[slot];
+size_t TestFileReader::SearchByte(size_t slot, char byte) {
   const size_t from = std::max(position_, searched_[slot]);
   const void* hit = from < end_ ? std::memchr(buffer_.data() + from, byte, end_ - from) : nullptr;
   if (hit == nullptr) {
@@ -308,11 +307,43 @@ std::string TestFileReader::ReadLine() { return NextLine(nullptr); }
 
 std::string TestFileReader::ReadLineIfMarked(std::string_view markers) { return NextLine(&markers); }
 
+bool TestFileReader::PassOverPlainLine(std::string_view markers, char& first) {
+  if (IsUtf16(encoding_) || position_ >= end_) return false;
+  const char lead = buffer_[position_];
+  // An ASCII byte is its own character in every byte encoding; a line end or Ctrl-Z first is an empty line.
+  if ((lead & 0x80) != 0 || lead == kCarriageReturn || lead == kLineFeed || lead == kCtrlZ ||
+      markers.find(lead) != std::string_view::npos) {
+    return false;
+  }
+  const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
+  // The line's end must be among the bytes read, and after a carriage return the byte that may be its line feed.
+  if (stop == kNotFound || (buffer_[stop] == kCarriageReturn && stop + 1 >= end_ && !file_done_)) return false;
+  shape_ = LineShape{};
+  shape_.length = 1;
+  first = lead;
+  position_ = stop + 1;
+  if (buffer_[stop] == kCtrlZ) {
+    ended_ = true;
+  } else if (buffer_[stop] == kLineFeed) {
+    shape_.end = LineEnd::kLf;
+  } else {
+    shape_.end = LineEnd::kCr;
+    if (position_ < end_ && buffer_[position_] == kLineFeed) {
+      ++position_;
+      shape_.end = LineEnd::kCrLf;
+    }
+  }
+  return true;
+}
+
 std::string TestFileReader::NextLine(const std::string_view* markers) {
   std::string line;
   shape_ = LineShape{};
   if (ended_) return line;
-  if (IsUtf16(encoding_)) {
+  char first = 0;
+  if (markers != nullptr && PassOverPlainLine(*markers, first)) {
+    line = first;
+  } else if (IsUtf16(encoding_)) {
     // UTF-16 files are few and small: read whole, and only the marker handed on.
     ReadUtf16Line(line);
     if (markers != nullptr && !line.empty() && markers->find(line.front()) == std::string_view::npos) {

@@ -79,11 +79,19 @@ class TestFileReader {
   // Ends the lines after a failed read.
   void Fail();
   // Makes at least `count` unread bytes available unless the file ends first, reading `block` bytes or more at a
-  // time; false on a read error.
-  bool Fill(size_t count, size_t block = 64 * 1024);
+  // time; false on a read error. Asked at every line: the common case, bytes enough, is answered here.
+  bool Fill(size_t count, size_t block = 64 * 1024) {
+    return file_done_ || end_ - position_ >= count || Refill(count, block);
+  }
+  // Fill's reading.
+  bool Refill(size_t count, size_t block);
   // Where the next byte `byte` (one of the line-end bytes, slot `slot`) lies at or after position_; npos if not
   // among the bytes read so far. Each search goes on from where the last one ended.
-  size_t NextByte(size_t slot, char byte);
+  size_t NextByte(size_t slot, char byte) {
+    return next_[slot] != std::string::npos && next_[slot] >= position_ ? next_[slot] : SearchByte(slot, byte);
+  }
+  // NextByte's search.
+  size_t SearchByte(size_t slot, char byte);
   // Takes the characters of a one-byte-unit encoding at position_..`stop` into `line`; `view_end` bounds a
   // UTF-8 sequence that starts before `stop`.
   void TakeBytes(std::string& line, size_t stop, size_t view_end);
@@ -94,6 +102,9 @@ class TestFileReader {
   void ReadUtf16Line(std::string& line);
   // ReadLine and ReadLineIfMarked: `markers` nullptr for the whole line.
   std::string NextLine(const std::string_view* markers);
+  // ReadLineIfMarked's quick way: a line whose first byte is ASCII and none of `markers`, its end among the bytes
+  // read, is passed over at once with that byte in `first`. False, nothing read, for any other line.
+  bool PassOverPlainLine(std::string_view markers, char& first);
   // The UTF-16 unit at `pos` (two bytes there).
   uint16_t UnitAt(size_t pos) const;
   // Adds one character of the file to `line` and the shape.
