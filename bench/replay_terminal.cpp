@@ -17,15 +17,10 @@ struct ReplayTerminal::Emulator {
   VTermScreenCallbacks callbacks{};
 
   Emulator(int columns, int rows) {
-    vt = vterm_new(rows, columns);
-    if (vt == nullptr) throw std::runtime_error("vterm_new failed");
-    vterm_set_utf8(vt, 1);
+    callbacks.settermprop = &Emulator::SetProperty;
+    vt = e2e::NewEmulatedTerminal(columns, rows, &callbacks, this);
     screen = vterm_obtain_screen(vt);
     state = vterm_obtain_state(vt);
-    callbacks.settermprop = &Emulator::SetProperty;
-    vterm_screen_set_callbacks(screen, &callbacks, this);
-    vterm_screen_enable_altscreen(screen, 1);
-    vterm_screen_reset(screen, 1);
   }
   ~Emulator() { vterm_free(vt); }
   Emulator(const Emulator&) = delete;

@@ -25,15 +25,20 @@ const char* StringCapability(const char* name) {
 
 std::string Capability(const char* name) { return WithoutPadding(StringCapability(name)); }
 
+// The terminal's text for a parameterised capability, as a function of its (up to two) parameters: the template
+// where the format is plain decimal numbers between texts, else the terminfo interpreter.
+std::function<std::string(int, int)> Filler(const std::string& format) {
+  if (auto filled = DecimalTemplate::Parse(WithoutPadding(format.c_str()))) {
+    return [filled = *filled](int first, int second) { return filled(first, second); };
+  }
+  return [format](int first, int second) { return WithoutPadding(tiparm(format.c_str(), first, second)); };
+}
+
 // A capability of one number as a function, or an empty function when the terminal lacks it.
 std::function<std::string(int)> NumberCapability(const char* name) {
   const char* value = StringCapability(name);
   if (value == nullptr) return {};
-  if (auto filled = DecimalTemplate::Parse(WithoutPadding(value))) {
-    return [filled = *filled](int number) { return filled(number); };
-  }
-  const std::string format = value;
-  return [format](int number) { return WithoutPadding(tiparm(format.c_str(), number)); };
+  return [fill = Filler(value)](int number) { return fill(number, 0); };
 }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
@@ -99,14 +104,7 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
     codes.foreground[color] = WithoutPadding(tiparm(setaf, number(color)));
   }
   for (int color = 0; color < 8; ++color) codes.background[color] = WithoutPadding(tiparm(setab, number(color)));
-  if (auto filled = DecimalTemplate::Parse(WithoutPadding(cup))) {
-    codes.move_to = [filled = *filled](int row, int column) { return filled(row, column); };
-  } else {
-    const std::string move_format = cup;
-    codes.move_to = [move_format](int row, int column) {
-      return WithoutPadding(tiparm(move_format.c_str(), row, column));
-    };
-  }
+  codes.move_to = Filler(cup);
 
   codes.line_start = Capability("cr");
   codes.down_one = Capability("cud1");
@@ -131,12 +129,7 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
     const std::string whole = rep;
     const std::string glyph_part = "%p1%c";
     if (whole.compare(0, glyph_part.size(), glyph_part) == 0) {
-      const std::string tail = whole.substr(glyph_part.size());
-      if (auto filled = DecimalTemplate::Parse(WithoutPadding(tail.c_str()))) {
-        codes.repeat_last = [filled = *filled](int count) { return filled(0, count + 1); };
-      } else {
-        codes.repeat_last = [tail](int count) { return WithoutPadding(tiparm(tail.c_str(), 0, count + 1)); };
-      }
+      codes.repeat_last = [fill = Filler(whole.substr(glyph_part.size()))](int count) { return fill(0, count + 1); };
     }
   }
   codes.wraps_after_last_column = Flag("am") && Flag("xenl");

@@ -10,25 +10,14 @@
 #include "devices/display.h"
 #include "platform/page_renderer.h"
 #include "replay_terminal.h"
+#include "support/screen_page.h"
 
 namespace kit {
 namespace {
 
-using Page = std::vector<uint8_t>;
-
-Page FilledPage(uint8_t attribute) {
-  Page page(kScreenBytes);
-  for (int i = 0; i < kScreenBytes; i += 2) {
-    page[i] = ' ';
-    page[i + 1] = attribute;
-  }
-  return page;
-}
-
-void Put(Page& page, int column, int row, uint8_t ch, uint8_t attribute) {
-  page[((row - 1) * 80 + column - 1) * 2] = ch;
-  page[((row - 1) * 80 + column - 1) * 2 + 1] = attribute;
-}
+using Page = testing::ScreenPage;
+using testing::FilledPage;
+using testing::PutCell;
 
 // What a terminal must show for `page`, in the harness's terms.
 e2e::ScreenSnapshot Expected(const Page& page) {
@@ -61,7 +50,7 @@ Page RandomPage(std::mt19937& random) {
     const uint8_t glyph = glyphs[random() % 9];
     const bool text = random() % 3 == 0;
     for (int column = first; column < first + length; ++column) {
-      Put(page, column, row, text ? static_cast<uint8_t>('A' + random() % 26) : glyph, attribute);
+      PutCell(page, column, row, text ? static_cast<uint8_t>('A' + random() % 26) : glyph, attribute);
     }
   }
   return page;

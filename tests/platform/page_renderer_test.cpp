@@ -5,25 +5,15 @@
 #include <vector>
 
 #include "devices/display.h"
+#include "support/screen_page.h"
 
 namespace kit {
 namespace {
 
-using Page = std::vector<uint8_t>;
+using Page = testing::ScreenPage;
+using testing::PutCell;
 
-Page BlankPage(uint8_t attribute = 0x07) {
-  Page page(kScreenBytes);
-  for (int i = 0; i < kScreenBytes; i += 2) {
-    page[i] = ' ';
-    page[i + 1] = attribute;
-  }
-  return page;
-}
-
-void Put(Page& page, int column, int row, uint8_t ch, uint8_t attribute) {
-  page[((row - 1) * 80 + column - 1) * 2] = ch;
-  page[((row - 1) * 80 + column - 1) * 2 + 1] = attribute;
-}
+Page BlankPage(uint8_t attribute = 0x07) { return testing::FilledPage(attribute); }
 
 // Readable codes: moves as "@row,col", attributes as "{attr}"; no shorter moves, erases or repeats.
 TerminalCodes MarkerCodes() {
@@ -51,12 +41,12 @@ TEST(ChangedRunsTest, FindsRunsOfChangedCells) {
   Page after = before;
   EXPECT_TRUE(ChangedRuns(before.data(), after.data()).empty());
 
-  Put(after, 1, 1, 'a', 0x07);  // character only
-  Put(after, 2, 1, ' ', 0x17);  // attribute only
-  Put(after, 5, 1, 'b', 0x07);
-  Put(after, 80, 3, 'c', 0x07);  // last column
-  Put(after, 1, 25, 'd', 0x07);  // last row
-  for (int column = 10; column <= 20; ++column) Put(after, column, 12, '=', 0x1F);
+  PutCell(after, 1, 1, 'a', 0x07);  // character only
+  PutCell(after, 2, 1, ' ', 0x17);  // attribute only
+  PutCell(after, 5, 1, 'b', 0x07);
+  PutCell(after, 80, 3, 'c', 0x07);  // last column
+  PutCell(after, 1, 25, 'd', 0x07);  // last row
+  for (int column = 10; column <= 20; ++column) PutCell(after, column, 12, '=', 0x1F);
   const std::vector<CellRun> expected = {{1, 1, 2}, {1, 5, 5}, {3, 80, 80}, {12, 10, 20}, {25, 1, 1}};
   EXPECT_EQ(ChangedRuns(before.data(), after.data()), expected);
 }
@@ -71,9 +61,9 @@ TEST(ChangedRunsTest, WholePageWhenEverythingChanged) {
 TEST(PageRendererTest, WritesOnlyTheRunsAtTheCentredPlace) {
   const TerminalCodes codes = MarkerCodes();
   Page page = BlankPage();
-  Put(page, 3, 2, 0xC9, 0x1F);
-  Put(page, 4, 2, 0xCD, 0x1F);
-  Put(page, 7, 2, 'x', 0x1F);
+  PutCell(page, 3, 2, 0xC9, 0x1F);
+  PutCell(page, 4, 2, 0xCD, 0x1F);
+  PutCell(page, 7, 2, 'x', 0x1F);
   PageRenderer renderer;
   std::string out;
   renderer.Draw(out, codes, page.data(), {{2, 3, 4}, {2, 7, 7}}, 7, 10);
@@ -92,11 +82,11 @@ TEST(PageRendererTest, WritesOnlyTheRunsAtTheCentredPlace) {
 TEST(PageRendererTest, SetsOnlyTheColourThatChanges) {
   const TerminalCodes codes = MarkerCodes();
   Page page = BlankPage();
-  Put(page, 1, 1, 'a', 0x1F);
-  Put(page, 2, 1, 'b', 0x2F);  // background only
-  Put(page, 3, 1, 'c', 0x20);  // foreground only
-  Put(page, 4, 1, 'd', 0x1E);  // both (PC yellow, 14, is ANSI 11)
-  Put(page, 5, 1, 'e', 0x9E);  // the blink bit alone: nothing
+  PutCell(page, 1, 1, 'a', 0x1F);
+  PutCell(page, 2, 1, 'b', 0x2F);  // background only
+  PutCell(page, 3, 1, 'c', 0x20);  // foreground only
+  PutCell(page, 4, 1, 'd', 0x1E);  // both (PC yellow, 14, is ANSI 11)
+  PutCell(page, 5, 1, 'e', 0x9E);  // the blink bit alone: nothing
   PageRenderer renderer;
   std::string out;
   renderer.Draw(out, codes, page.data(), {{1, 1, 5}}, 0, 0);
@@ -108,9 +98,9 @@ TEST(PageRendererTest, AnEightColourTerminalGetsTheWholeAttributeOnEachChange) {
   codes.sixteen_colors = false;
   codes.bold = "{B}";
   Page page = BlankPage();
-  Put(page, 1, 1, 'a', 0x1F);
-  Put(page, 2, 1, 'b', 0x17);  // the bright foreground goes: only a reset takes bold away
-  Put(page, 3, 1, 'c', 0x17);
+  PutCell(page, 1, 1, 'a', 0x1F);
+  PutCell(page, 2, 1, 'b', 0x17);  // the bright foreground goes: only a reset takes bold away
+  PutCell(page, 3, 1, 'c', 0x17);
   PageRenderer renderer;
   std::string out;
   renderer.Draw(out, codes, page.data(), {{1, 1, 3}}, 0, 0);
@@ -120,8 +110,8 @@ TEST(PageRendererTest, AnEightColourTerminalGetsTheWholeAttributeOnEachChange) {
 TEST(PageRendererTest, ShortGapsAreWrittenOverAndLongOnesJumped) {
   const TerminalCodes codes = TerminalCodes::Ansi();
   Page page = BlankPage(0x1F);
-  for (int column = 1; column <= 80; ++column) Put(page, column, 3, '.', 0x1F);
-  Put(page, 40, 3, 0xCD, 0x4F);  // a gap cell in other colours is never written over
+  for (int column = 1; column <= 80; ++column) PutCell(page, column, 3, '.', 0x1F);
+  PutCell(page, 40, 3, 0xCD, 0x4F);  // a gap cell in other colours is never written over
   struct Case {
     const char* what;
     std::vector<CellRun> runs;
@@ -175,8 +165,8 @@ TEST(PageRendererTest, RepeatsAndErasesWhereTheyAreShorter) {
   };
   for (const Case& c : cases) {
     Page page = BlankPage(0x1F);
-    for (int column = 1; column <= 80; ++column) Put(page, column, 3, 'x', 0x1F);
-    for (int column = c.first; column <= c.last; ++column) Put(page, column, 3, c.glyph, 0x1F);
+    for (int column = 1; column <= 80; ++column) PutCell(page, column, 3, 'x', 0x1F);
+    for (int column = c.first; column <= c.last; ++column) PutCell(page, column, 3, c.glyph, 0x1F);
     const TerminalCodes& codes = c.on_xterm ? xterm : plain;
     PageRenderer renderer;
     std::string out;
@@ -193,7 +183,7 @@ TEST(PageRendererTest, ControlCodesShowAsGlyphsNeverAsControls) {
   const TerminalCodes codes = MarkerCodes();
   Page page = BlankPage();
   const uint8_t kControls[] = {0x00, 0x07, 0x08, 0x0A, 0x0D, 0x1B, 0x7F, 0x18, 0x9B};
-  for (int i = 0; i < 9; ++i) Put(page, i + 1, 1, kControls[i], 0x07);
+  for (int i = 0; i < 9; ++i) PutCell(page, i + 1, 1, kControls[i], 0x07);
   PageRenderer renderer;
   std::string out;
   renderer.Draw(out, codes, page.data(), {{1, 1, 9}}, 0, 0);
@@ -222,11 +212,11 @@ TEST(SizeNoticeTest, CentredAndCutToATinyTerminal) {
 TEST(NormalScreenTextTest, PrintsRowsInColoursWithTrailingBlanksTrimmed) {
   const TerminalCodes codes = MarkerCodes();
   Page page = BlankPage();
-  Put(page, 1, 1, 0xDB, 0x0F);
-  Put(page, 2, 1, 0xDB, 0x01);
-  Put(page, 1, 3, 'V', 0x0F);
-  Put(page, 3, 3, ' ', 0x40);  // a blank on red is seen: it stays
-  Put(page, 1, 4, 'Z', 0x07);  // below the rows asked for
+  PutCell(page, 1, 1, 0xDB, 0x0F);
+  PutCell(page, 2, 1, 0xDB, 0x01);
+  PutCell(page, 1, 3, 'V', 0x0F);
+  PutCell(page, 3, 3, ' ', 0x40);  // a blank on red is seen: it stays
+  PutCell(page, 1, 4, 'Z', 0x07);  // below the rows asked for
   EXPECT_EQ(NormalScreenText(codes, page.data(), 3),
             "{f15}{b0}█{f4}{b0}█{0}\r\n"
             "\r\n"

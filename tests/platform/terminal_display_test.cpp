@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "support/screen_page.h"
 
 namespace kit {
 namespace {
@@ -106,16 +107,9 @@ class PseudoTerminal {
   std::thread reader_;
 };
 
-std::vector<uint8_t> Page(uint8_t attribute = 0x17) {
-  std::vector<uint8_t> page(kScreenBytes);
-  for (int i = 0; i < kScreenBytes; i += 2) {
-    page[i] = ' ';
-    page[i + 1] = attribute;
-  }
-  return page;
-}
+std::vector<uint8_t> Page(uint8_t attribute = 0x17) { return testing::FilledPage(attribute); }
 
-void Put(std::vector<uint8_t>& page, int column, int row, uint8_t ch) { page[((row - 1) * 80 + column - 1) * 2] = ch; }
+void Put(std::vector<uint8_t>& page, int column, int row, uint8_t ch) { testing::PutCode(page, column, row, ch); }
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&

@@ -5,32 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "base/cp866.h"
 #include "base/program_exit.h"
+#include "support/screen_page.h"
 #include "windows/windows_api.h"
 
 namespace kit {
 namespace {
 
-using Page = std::array<uint8_t, kScreenBytes>;
-
-Page Filled(uint8_t code, uint8_t attribute) {
-  Page page{};
-  for (size_t i = 0; i < page.size(); i += 2) {
-    page[i] = code;
-    page[i + 1] = attribute;
-  }
-  return page;
-}
-
-void Put(Page& page, int column, int row, uint8_t code, uint8_t attribute) {
-  const size_t at = static_cast<size_t>((row - 1) * 80 + (column - 1)) * 2;
-  page[at] = code;
-  page[at + 1] = attribute;
-}
+using Page = testing::ScreenPage;
+using testing::PutCell;
 
 // The active screen buffer, whichever it is, as the console's own name for it gives it.
 class ActiveBuffer {
@@ -61,7 +47,7 @@ class ActiveBuffer {
   HANDLE handle_;
 };
 
-class ConsoleDisplayTest : public testing::Test {
+class ConsoleDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DWORD mode = 0;
@@ -76,13 +62,13 @@ class ConsoleDisplayTest : public testing::Test {
     ASSERT_NE(output_, INVALID_HANDLE_VALUE);
   }
   // Enters `display`, turning a refusal into the test's failure with its message.
-  static testing::AssertionResult Entered(ConsoleDisplay& display) {
+  static ::testing::AssertionResult Entered(ConsoleDisplay& display) {
     try {
       display.Enter();
     } catch (const ProgramExit& exit) {
-      return testing::AssertionFailure() << exit.message << " (GetLastError " << GetLastError() << ")";
+      return ::testing::AssertionFailure() << exit.message << " (GetLastError " << GetLastError() << ")";
     }
-    return testing::AssertionSuccess();
+    return ::testing::AssertionSuccess();
   }
 
   void TearDown() override {
@@ -97,11 +83,11 @@ class ConsoleDisplayTest : public testing::Test {
 TEST_F(ConsoleDisplayTest, ShowsCodePage866GlyphsInThePcAttributes) {
   ConsoleDisplay display(input_, output_);
   ASSERT_TRUE(Entered(display));
-  Page page = Filled(' ', 0x17);
-  Put(page, 1, 1, 0xC9, 0x1F);    // ╔
-  Put(page, 2, 1, 0x80, 0x4E);    // А, yellow on red
-  Put(page, 80, 25, 0x01, 0x70);  // ☺, black on grey
-  Put(page, 40, 12, 0xFC, 0x9F);  // №, the blink bit left out
+  Page page = testing::FilledPage(0x17, ' ');
+  PutCell(page, 1, 1, 0xC9, 0x1F);    // ╔
+  PutCell(page, 2, 1, 0x80, 0x4E);    // А, yellow on red
+  PutCell(page, 80, 25, 0x01, 0x70);  // ☺, black on grey
+  PutCell(page, 40, 12, 0xFC, 0x9F);  // №, the blink bit left out
   display.Present(page.data(), {1, 1, false});
 
   const ActiveBuffer shown;
@@ -121,13 +107,13 @@ TEST_F(ConsoleDisplayTest, ShowsCodePage866GlyphsInThePcAttributes) {
 TEST_F(ConsoleDisplayTest, WritesOnlyTheCellsThatChanged) {
   ConsoleDisplay display(input_, output_);
   ASSERT_TRUE(Entered(display));
-  Page page = Filled('.', 0x07);
+  Page page = testing::FilledPage(0x07, '.');
   display.Present(page.data(), {1, 1, false});
   const ActiveBuffer shown;
   // Marks put behind the display's back stay where the page did not change, and go where it did.
   shown.Poke(10, 5, L'#');
   shown.Poke(11, 5, L'#');
-  Put(page, 11, 5, 'x', 0x07);
+  PutCell(page, 11, 5, 'x', 0x07);
   display.Present(page.data(), {1, 1, false});
   EXPECT_EQ(shown.Cell(10, 5).Char.UnicodeChar, L'#');
   EXPECT_EQ(shown.Cell(11, 5).Char.UnicodeChar, L'x');
@@ -138,7 +124,7 @@ TEST_F(ConsoleDisplayTest, LeaveGivesTheUsersBufferBack) {
   {
     ConsoleDisplay display(input_, output_);
     ASSERT_TRUE(Entered(display));
-    Page page = Filled('*', 0x1E);
+    Page page = testing::FilledPage(0x1E, '*');
     display.Present(page.data(), {5, 5, true});
     EXPECT_EQ(ActiveBuffer().Cell(1, 1).Char.UnicodeChar, L'*');
   }

@@ -42,17 +42,13 @@ struct PtySession::Emulator {
   VTermScreenCallbacks callbacks{};
 
   Emulator(int columns, int rows, int master_fd) : master(master_fd) {
-    vt = vterm_new(rows, columns);
-    if (vt == nullptr) throw std::runtime_error("vterm_new failed");
-    vterm_set_utf8(vt, 1);
+    callbacks.settermprop = &Emulator::SetProperty;
+    callbacks.bell = &Emulator::Bell;
+    vt = NewEmulatedTerminal(columns, rows, &callbacks, this);
+    // The terminal's answers go back from the first one on: nothing is asked before the program starts.
     vterm_output_set_callback(vt, &Emulator::Answer, this);
     screen = vterm_obtain_screen(vt);
     state = vterm_obtain_state(vt);
-    callbacks.settermprop = &Emulator::SetProperty;
-    callbacks.bell = &Emulator::Bell;
-    vterm_screen_set_callbacks(screen, &callbacks, this);
-    vterm_screen_enable_altscreen(screen, 1);
-    vterm_screen_reset(screen, 1);
   }
   ~Emulator() { vterm_free(vt); }
   Emulator(const Emulator&) = delete;

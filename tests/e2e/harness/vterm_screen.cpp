@@ -1,5 +1,6 @@
 #include "harness/vterm_screen.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "base/cp866.h"
@@ -23,6 +24,17 @@ int TerminalPalette::PcColorOf(const VTermColor& color, bool foreground) const {
     }
   }
   return kOtherColor;
+}
+
+VTerm* NewEmulatedTerminal(int columns, int rows, const VTermScreenCallbacks* callbacks, void* user) {
+  VTerm* vt = vterm_new(rows, columns);
+  if (vt == nullptr) throw std::runtime_error("vterm_new failed");
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_set_callbacks(screen, callbacks, user);
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+  return vt;
 }
 
 ScreenSnapshot ReadScreen(VTerm* vt, VTermScreen* screen, VTermState* state) {

@@ -20,6 +20,10 @@ class TerminalPalette {
   VTermColor rgb_[16];
 };
 
+/// A new emulated terminal as the harness and the benchmark use it: `columns` x `rows`, UTF-8, the alternate
+/// screen on, `callbacks` (called with `user`) in place before the reset that starts it. Throws on failure.
+VTerm* NewEmulatedTerminal(int columns, int rows, const VTermScreenCallbacks* callbacks, void* user);
+
 /// Every cell of `vt`'s screen, reverse video already turned into its colours.
 ScreenSnapshot ReadScreen(VTerm* vt, VTermScreen* screen, VTermState* state);
 
