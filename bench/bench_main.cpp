@@ -37,6 +37,7 @@
 #include "process_stats.h"
 #include "replay_terminal.h"
 #include "scan_speed.h"
+#include "startup_speed.h"
 
 namespace kit::bench {
 namespace {
@@ -490,58 +491,6 @@ void MeasureAnswerField(const std::string& tester, const Options& options, std::
                   "-", "0", after - before == 0 ? "ok" : "over"});
 }
 
-// Start-up to the complete title screen, beside dialog drawing its message box; alternating runs.
-void MeasureStartup(const std::string& tester, const Options& options, std::vector<Row>& rows) {
-  TempDir directory;
-  std::vector<double> tester_times, dialog_times, bare_times;
-  const bool have_dialog = access("/usr/bin/dialog", X_OK) == 0;
-  for (int run = 0; run < options.startup_runs; ++run) {
-    {
-      const auto start = Clock::now();
-      auto session = Start(KIT_BARE_TITLE_PATH, {}, directory.path());
-      Require(session->WaitUntil(TitleShown, "the bare title"), "bare title");
-      bare_times.push_back(Milliseconds(Clock::now() - start));
-    }
-    {
-      const auto start = Clock::now();
-      auto session = Start(tester, {}, directory.path());
-      Require(session->WaitUntil(TitleShown, "the title screen"), "title screen");
-      tester_times.push_back(Milliseconds(Clock::now() - start));
-      Require(session->WaitForQuiet(Duration{100}), "quiet title screen");
-      if (run == 0) {
-        const long before = CpuTicks(session->pid());
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const long after = CpuTicks(session->pid());
-        rows.push_back({"idle CPU, 3 s on the title screen", std::to_string(after - before) + " ticks", "-", "-", "0",
-                        after - before == 0 ? "ok" : "over"});
-      }
-    }
-    if (have_dialog) {
-      const auto start = Clock::now();
-      auto session = Start("/usr/bin/dialog", {"--msgbox", std::string(kDialogText), "7", "40"}, directory.path());
-      Require(session->WaitUntil(
-                  [](const ScreenSnapshot& screen) { return screen.Contains(kDialogText) && screen.Contains("OK"); },
-                  "dialog's message box"),
-              "dialog");
-      dialog_times.push_back(Milliseconds(Clock::now() - start));
-      Require(session->WaitForQuiet(Duration{100}), "quiet dialog");
-    }
-  }
-  const double ours = Median(tester_times);
-  const double bare = Median(bare_times);
-  if (!have_dialog) {
-    rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                    Fixed(ours) + " ms", "dialog missing", "-", "<= 0.6 x dialog", "-"});
-    return;
-  }
-  const double theirs = Median(dialog_times);
-  rows.push_back({"start-up to title screen (median of " + std::to_string(options.startup_runs) + ")",
-                  Fixed(ours) + " ms", Fixed(theirs) + " ms dialog --msgbox", Fixed(ours / theirs), "<= 0.6 x dialog",
-                  ours <= 0.6 * theirs ? "ok" : "over"});
-  rows.push_back({"  a bare program writing the same title, in the same harness", Fixed(bare) + " ms",
-                  Fixed(theirs) + " ms dialog --msgbox", Fixed(bare / theirs), "report", "-"});
-}
-
 // Runs `argv` with standard output to /dev/null and waits; the time it took in milliseconds.
 double TimedRun(const std::vector<std::string>& argv, const std::filesystem::path& directory) {
   std::vector<char*> args;
@@ -847,7 +796,9 @@ int Main(int argc, char** argv) {
     }
     if (options.Runs("startup")) {
       std::cerr << "start-up, " << options.startup_runs << " runs each...\n";
-      MeasureStartup(tester, options, rows);
+      for (StartupRow& row : MeasureStartup(tester, options.startup_runs)) {
+        rows.push_back({row.figure, row.value, row.reference, row.ratio, row.target, row.verdict});
+      }
     }
     if (options.Runs("catalog")) {
       std::cerr << "catalog time...\n";
