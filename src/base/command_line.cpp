@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 
 #include "base/shown_text.h"
 
@@ -29,12 +30,14 @@ bool IsHelp(const ProgramSpec& program, std::string_view arg) {
 }
 
 // One refusal line, and the exit code that goes with it.
-CommandLine Refuse(const ProgramSpec& program, Language language, std::ostream& err, std::string_view russian,
+CommandLine Refuse(const ProgramSpec& program, Language language, std::string& err, std::string_view russian,
                    std::string_view english) {
   if (language == Language::kRussian) {
-    err << program.name << ": " << russian << "; справка: " << program.name << " --help\n";
+    err.append(program.name).append(": ").append(russian).append("; справка: ").append(program.name);
+    err += " --help\n";
   } else {
-    err << program.name << ": " << english << "; see '" << program.name << " --help'\n";
+    err.append(program.name).append(": ").append(english).append("; see '").append(program.name);
+    err += " --help'\n";
   }
   CommandLine refused;
   refused.exit_code = kExitWrongUsage;
@@ -66,6 +69,16 @@ std::optional<std::string> CommandLine::Value(std::string_view name) const {
 
 CommandLine ReadCommandLine(const ProgramSpec& program, const std::vector<std::string>& args, Language language,
                             std::ostream& out, std::ostream& err) {
+  std::string out_text;
+  std::string err_text;
+  CommandLine line = ReadCommandLine(program, args, language, out_text, err_text);
+  out << out_text;
+  err << err_text;
+  return line;
+}
+
+CommandLine ReadCommandLine(const ProgramSpec& program, const std::vector<std::string>& args, Language language,
+                            std::string& out, std::string& err) {
   CommandLine line;
   bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -85,13 +98,13 @@ CommandLine ReadCommandLine(const ProgramSpec& program, const std::vector<std::s
       continue;
     }
     if (IsHelp(program, arg)) {
-      out << (language == Language::kRussian ? program.help_russian : program.help_english);
+      out += language == Language::kRussian ? program.help_russian : program.help_english;
       line.exit_code = 0;
       return line;
     }
     if (arg == "--version") {
-      out << program.name << ' ' << KitVersion() << '\n'
-          << (language == Language::kRussian ? "Классный комплект тестирования\n" : "Classroom testing kit\n");
+      out.append(program.name).append(" ").append(KitVersion()).append("\n");
+      out += language == Language::kRussian ? "Классный комплект тестирования\n" : "Classroom testing kit\n";
       line.exit_code = 0;
       return line;
     }

@@ -59,6 +59,10 @@ inline constexpr int kExitWrongUsage = 2;
 /// `err`. Texts are in `language`.
 CommandLine ReadCommandLine(const ProgramSpec& program, const std::vector<std::string>& args, Language language,
                             std::ostream& out, std::ostream& err);
+/// The same, the texts for standard output and error appended to `out` and `err`: for a program that writes them
+/// itself and need not set up a stream for a command line that says nothing.
+CommandLine ReadCommandLine(const ProgramSpec& program, const std::vector<std::string>& args, Language language,
+                            std::string& out, std::string& err);
 
 /// The arguments of main() after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
