@@ -50,8 +50,7 @@ RawPtyRun::~RawPtyRun() {
   if (master_ >= 0) close(master_);
 }
 
-void RawPtyRun::Start(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& directory) {
+void RawPtyRun::Start(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {
   char name[128];
   if (ptsname_r(master_, name, sizeof name) != 0) {
     throw std::runtime_error(std::string("ptsname: ") + std::strerror(errno));

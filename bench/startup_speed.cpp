@@ -128,18 +128,25 @@ std::vector<StartupRow> MeasureStartup(const std::string& tester, int runs) {
   // tester's own frame, byte for byte, for the static program to write.
   e2e::TempDir frames;
   frames.WriteFile("first-frame.bin", ours.frame);
-  Contender floor{"static C program", KIT_FRAME_THEN_WAIT_PATH, {(frames.path() / "first-frame.bin").string()},
-                  ours.texts, {}, {}, {}};
+  Contender floor{"static C program",
+                  KIT_FRAME_THEN_WAIT_PATH,
+                  {(frames.path() / "first-frame.bin").string()},
+                  ours.texts,
+                  {},
+                  {},
+                  {}};
   FindFirstFrame(floor, folder);
   if (floor.frame != ours.frame) throw std::runtime_error("the static C program did not write tester's frame");
 
   std::vector<Contender> peers;
   const std::string message(kTitleText);
   if (access("/usr/bin/dialog", X_OK) == 0) {
-    peers.push_back({"dialog --msgbox", "/usr/bin/dialog", {"--msgbox", message, "7", "40"}, {kTitleText, "OK"}, {}, {}, {}});
+    peers.push_back(
+        {"dialog --msgbox", "/usr/bin/dialog", {"--msgbox", message, "7", "40"}, {kTitleText, "OK"}, {}, {}, {}});
   }
   if (access("/usr/bin/whiptail", X_OK) == 0) {
-    peers.push_back({"whiptail --msgbox", "/usr/bin/whiptail", {"--msgbox", message, "7", "40"}, {kTitleText, "Ok"}, {}, {}, {}});
+    peers.push_back(
+        {"whiptail --msgbox", "/usr/bin/whiptail", {"--msgbox", message, "7", "40"}, {kTitleText, "Ok"}, {}, {}, {}});
   }
   for (Contender& peer : peers) FindFirstFrame(peer, folder);
 

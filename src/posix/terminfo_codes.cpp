@@ -1,12 +1,16 @@
-// The terminal's own sequences, read from terminfo.
+// The terminal's own sequences, read from its terminfo entry; the terminfo interpreter fills in only the
+// parameterised strings that are more than decimal numbers between texts (colours, cursor shapes).
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "base/program_exit.h"
 #include "posix/decimal_template.h"
 #include "posix/terminal_codes.h"
+#include "posix/terminfo_entry.h"
 
-// After our own headers: term.h defines its capabilities as macros of short names.
+// After our own headers: term.h (for tiparm) defines its capabilities as macros of short names.
 #include <curses.h>
 #include <term.h>
 
@@ -21,14 +25,23 @@
 namespace kit {
 namespace {
 
-// A string capability, or nullptr when the terminal lacks it.
-const char* StringCapability(const char* name) {
-  char* value = tigetstr(name);
-  // terminfo marks a name that is no string capability with the pointer value -1.
-  return value == reinterpret_cast<char*>(-1) ? nullptr : value;  // NOLINT(performance-no-int-to-ptr)
-}
+// The entry in use while the codes are read from it.
+class Capabilities {
+ public:
+  explicit Capabilities(const TerminfoEntry& entry) : entry_(entry) {}
+  // A string capability, padding and all, or nothing when the terminal lacks it.
+  std::optional<std::string> Raw(const char* name) const { return entry_.String(name); }
+  // A string capability without its padding; empty when the terminal lacks it.
+  std::string Plain(const char* name) const {
+    const std::optional<std::string> value = entry_.String(name);
+    return value ? WithoutPadding(value->c_str()) : std::string();
+  }
+  int Number(const char* name) const { return entry_.Number(name); }
+  bool Flag(const char* name) const { return entry_.Flag(name); }
 
-std::string Capability(const char* name) { return WithoutPadding(StringCapability(name)); }
+ private:
+  const TerminfoEntry& entry_;
+};
 
 // The terminal's text for a parameterised capability of (up to two) numbers: the template, in its shortest form,
 // where the format is plain decimal numbers between texts, else the terminfo interpreter.
@@ -41,12 +54,15 @@ TerminalString Filler(const std::string& format) {
 }
 
 // A parameterised capability, or none when the terminal lacks it.
-TerminalString NumberCapability(const char* name) {
-  const char* value = StringCapability(name);
-  return value == nullptr ? TerminalString() : Filler(value);
+TerminalString NumberCapability(const Capabilities& entry, const char* name) {
+  const std::optional<std::string> value = entry.Raw(name);
+  return value ? Filler(*value) : TerminalString();
 }
 
-bool Flag(const char* name) { return tigetflag(name) > 0; }
+// A parameterised capability filled in by the terminfo interpreter, without padding.
+std::string Filled(const std::string& format, int first, int second = 0) {
+  return WithoutPadding(tiparm(format.c_str(), first, second));
+}
 
 // The PC's sixteen colours as RGB, by PC colour number.
 constexpr int kPcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -60,78 +76,71 @@ int DirectColor(int pc) {
   return rgb < 256 ? rgb | 0x000100 : rgb;
 }
 
-// The entry setupterm loaded, freed when the codes have been copied out of it: every code is kept as a string, so
-// the entry is not needed afterwards, and a second load (a test, a new TERM) does not leak the first.
-struct LoadedEntry {
-  ~LoadedEntry() {
-    if (cur_term != nullptr) del_curterm(cur_term);
-  }
-};
-
 }  // namespace
 
-TerminalCodes TerminalCodesFromTerminfo(int fd) {
-  int error = 0;
-  // A second reading (the tests read several entries) frees the description the first one left.
-  if (cur_term != nullptr) del_curterm(cur_term);
-  if (std::getenv("TERM") == nullptr || setupterm(nullptr, fd, &error) != OK) return TerminalCodes::Ansi();
-  const LoadedEntry entry;
+TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return TerminalCodes::Ansi();
+  const std::optional<TerminfoEntry> found = TerminfoEntry::Find(
+      term, TerminfoFolders(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS")));
+  if (!found) return TerminalCodes::Ansi();
+  const Capabilities entry(*found);
 
-  const char* cup = StringCapability("cup");
-  const char* setaf = StringCapability("setaf");
-  const char* setab = StringCapability("setab");
-  const int colors = tigetnum("colors");
-  if (cup == nullptr || setaf == nullptr || setab == nullptr || colors < 8) {
+  const std::optional<std::string> cup = entry.Raw("cup");
+  const std::optional<std::string> setaf = entry.Raw("setaf");
+  const std::optional<std::string> setab = entry.Raw("setab");
+  const int colors = entry.Number("colors");
+  if (!cup || !setaf || !setab || colors < 8) {
     throw ProgramExit{kErrorTerminalSize,
                       "ошибка 12: этот терминал не умеет ставить курсор или показывать цвета (переменная TERM)"};
   }
 
   TerminalCodes codes;
-  codes.enter_full_screen = Capability("smcup");
-  codes.leave_full_screen = Capability("rmcup");
-  codes.clear = Capability("clear");
-  if (codes.clear.empty()) codes.clear = WithoutPadding(tiparm(cup, 0, 0)) + Capability("ed");
-  codes.reset_attributes = Capability("sgr0");
-  codes.bold = Capability("bold");
-  codes.hide_cursor = Capability("civis");
-  codes.show_cursor = Capability("cnorm");
-  if (const char* ss = StringCapability("Ss")) {
-    codes.underline_cursor = WithoutPadding(tiparm(ss, 3));
-    codes.default_cursor_shape = Capability("Se");
+  codes.enter_full_screen = entry.Plain("smcup");
+  codes.leave_full_screen = entry.Plain("rmcup");
+  codes.clear = entry.Plain("clear");
+  if (codes.clear.empty()) codes.clear = Filled(*cup, 0, 0) + entry.Plain("ed");
+  codes.reset_attributes = entry.Plain("sgr0");
+  codes.bold = entry.Plain("bold");
+  codes.hide_cursor = entry.Plain("civis");
+  codes.show_cursor = entry.Plain("cnorm");
+  if (const std::optional<std::string> ss = entry.Raw("Ss")) {
+    codes.underline_cursor = Filled(*ss, 3);
+    codes.default_cursor_shape = entry.Plain("Se");
   }
-  codes.bell = Capability("bel");
+  codes.bell = entry.Plain("bel");
   codes.sixteen_colors = colors >= 16;
   // More colours than a palette holds: a direct-colour terminal (xterm-direct, konsole-direct...), which takes
   // the colour as RGB; there colour 15 would be the RGB value 15, nearly black.
   const bool direct = colors > 256;
   const auto number = [direct](int ansi) { return direct ? DirectColor(PcToAnsiColor(ansi)) : ansi; };
   for (int color = 0; color < (codes.sixteen_colors ? 16 : 8); ++color) {
-    codes.foreground[color] = WithoutPadding(tiparm(setaf, number(color)));
+    codes.foreground[color] = Filled(*setaf, number(color));
   }
-  for (int color = 0; color < 8; ++color) codes.background[color] = WithoutPadding(tiparm(setab, number(color)));
-  codes.move_to = Filler(cup);
+  for (int color = 0; color < 8; ++color) codes.background[color] = Filled(*setab, number(color));
+  codes.move_to = Filler(*cup);
 
-  codes.line_start = Capability("cr");
-  codes.down_one = Capability("cud1");
-  codes.left_one = Capability("cub1");
-  codes.right_one = Capability("cuf1");
-  codes.up_one = Capability("cuu1");
-  codes.right = NumberCapability("cuf");
-  codes.left = NumberCapability("cub");
-  codes.down = NumberCapability("cud");
-  codes.up = NumberCapability("cuu");
-  codes.column_to = NumberCapability("hpa");
-  codes.row_to = NumberCapability("vpa");
+  codes.line_start = entry.Plain("cr");
+  codes.down_one = entry.Plain("cud1");
+  codes.left_one = entry.Plain("cub1");
+  codes.right_one = entry.Plain("cuf1");
+  codes.up_one = entry.Plain("cuu1");
+  codes.right = NumberCapability(entry, "cuf");
+  codes.left = NumberCapability(entry, "cub");
+  codes.down = NumberCapability(entry, "cud");
+  codes.up = NumberCapability(entry, "cuu");
+  codes.column_to = NumberCapability(entry, "hpa");
+  codes.row_to = NumberCapability(entry, "vpa");
   // Erases help only where the erased cells take the background in force, as the page's own blanks have it.
-  codes.erase_in_colour = Flag("bce");
+  codes.erase_in_colour = entry.Flag("bce");
   if (codes.erase_in_colour) {
-    codes.erase_characters = NumberCapability("ech");
-    codes.erase_line_end = Capability("el");
+    codes.erase_characters = NumberCapability(entry, "ech");
+    codes.erase_line_end = entry.Plain("el");
   }
   // rep writes its glyph first (%p1%c) and then repeats it: the glyph is ours to write, in UTF-8, so only the part
   // after it is kept, its count of glyphs in all (%p2) turned into the count of repeats as the first parameter.
-  if (const char* rep = StringCapability("rep")) {
-    const std::string whole = rep;
+  if (const std::optional<std::string> rep = entry.Raw("rep")) {
+    const std::string& whole = *rep;
     const std::string glyph_part = "%p1%c";
     std::string rest = whole.substr(std::min(whole.size(), glyph_part.size()));
     if (whole.compare(0, glyph_part.size(), glyph_part) == 0 && rest.find("%p1") == std::string::npos) {
@@ -141,22 +150,21 @@ TerminalCodes TerminalCodesFromTerminfo(int fd) {
       codes.repeat_last = Filler(rest);
     }
   }
-  codes.tab = Capability("ht");
-  codes.back_tab = Capability("cbt");
-  codes.tab_width = std::max(0, tigetnum("it"));
+  codes.tab = entry.Plain("ht");
+  codes.back_tab = entry.Plain("cbt");
+  codes.tab_width = std::max(0, entry.Number("it"));
   // Rows move where the terminal can keep the rest in place: a scroll region, or rows deleted and inserted.
-  codes.scroll_region = NumberCapability("csr");
-  const char* csr = StringCapability("csr");
-  if (csr != nullptr && WithoutPadding(csr) == "\x1b[%i%p1%d;%p2%dr") codes.whole_screen_region = "\x1b[r";
-  codes.delete_lines = NumberCapability("dl");
-  codes.insert_lines = NumberCapability("il");
-  codes.delete_line = Capability("dl1");
-  codes.insert_line = Capability("il1");
-  codes.scroll_up = NumberCapability("indn");
-  codes.scroll_down = NumberCapability("rin");
-  codes.scroll_up_one = Capability("ind");
-  codes.scroll_down_one = Capability("ri");
-  codes.wraps_after_last_column = Flag("am") && Flag("xenl");
+  codes.scroll_region = NumberCapability(entry, "csr");
+  if (entry.Plain("csr") == "\x1b[%i%p1%d;%p2%dr") codes.whole_screen_region = "\x1b[r";
+  codes.delete_lines = NumberCapability(entry, "dl");
+  codes.insert_lines = NumberCapability(entry, "il");
+  codes.delete_line = entry.Plain("dl1");
+  codes.insert_line = entry.Plain("il1");
+  codes.scroll_up = NumberCapability(entry, "indn");
+  codes.scroll_down = NumberCapability(entry, "rin");
+  codes.scroll_up_one = entry.Plain("ind");
+  codes.scroll_down_one = entry.Plain("ri");
+  codes.wraps_after_last_column = entry.Flag("am") && entry.Flag("xenl");
   return codes;
 }
 
