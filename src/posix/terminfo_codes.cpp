@@ -83,7 +83,9 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
   if (term == nullptr) return TerminalCodes::Ansi();
   const std::optional<TerminfoEntry> found = TerminfoEntry::Find(
       term, TerminfoFolders(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS")));
-  if (!found) return TerminalCodes::Ansi();
+  // A generic entry ("unknown") or a printing terminal's is no terminal to draw on: the terminfo library
+  // refuses both, and so the xterm codes go out as for a name it does not know.
+  if (!found || found->Flag("gn") || found->Flag("hc")) return TerminalCodes::Ansi();
   const Capabilities entry(*found);
 
   const std::optional<std::string> cup = entry.Raw("cup");

@@ -14,14 +14,14 @@ struct StandardName {
   std::string_view name;
   int index;
 };
-constexpr StandardName kFlagNames[] = {{"am", 1}, {"xenl", 4}, {"bce", 28}};
+constexpr StandardName kFlagNames[] = {{"am", 1}, {"xenl", 4}, {"gn", 6}, {"hc", 7}, {"bce", 28}};
 constexpr StandardName kNumberNames[] = {{"it", 1}, {"colors", 13}};
 constexpr StandardName kStringNames[] = {
-    {"cbt", 0},   {"bel", 1},   {"cr", 2},    {"csr", 3},    {"clear", 5},  {"el", 6},     {"ed", 7},
-    {"hpa", 8},   {"cup", 10},  {"cud1", 11}, {"civis", 13}, {"cub1", 14},  {"cnorm", 16}, {"cuf1", 17},
-    {"cuu1", 19}, {"dl1", 22},  {"bold", 27}, {"smcup", 28}, {"ech", 37},   {"sgr0", 39},  {"rmcup", 40},
-    {"il1", 53},  {"dl", 106},  {"cud", 107}, {"indn", 109}, {"il", 110},   {"cub", 111},  {"cuf", 112},
-    {"rin", 113}, {"cuu", 114}, {"rep", 121}, {"vpa", 127},  {"ind", 129},  {"ri", 130},   {"ht", 134},
+    {"cbt", 0},     {"bel", 1},    {"cr", 2},    {"csr", 3},    {"clear", 5}, {"el", 6},     {"ed", 7},
+    {"hpa", 8},     {"cup", 10},   {"cud1", 11}, {"civis", 13}, {"cub1", 14}, {"cnorm", 16}, {"cuf1", 17},
+    {"cuu1", 19},   {"dl1", 22},   {"bold", 27}, {"smcup", 28}, {"ech", 37},  {"sgr0", 39},  {"rmcup", 40},
+    {"il1", 53},    {"dl", 106},   {"cud", 107}, {"indn", 109}, {"il", 110},  {"cub", 111},  {"cuf", 112},
+    {"rin", 113},   {"cuu", 114},  {"rep", 121}, {"vpa", 127},  {"ind", 129}, {"ri", 130},   {"ht", 134},
     {"setaf", 359}, {"setab", 360}};
 
 template <size_t N>
@@ -32,7 +32,7 @@ int IndexOf(const StandardName (&names)[N], std::string_view name) {
   return -1;
 }
 
-constexpr int kLegacyMagic = 0432;      // numbers of 16 bits
+constexpr int kLegacyMagic = 0432;       // numbers of 16 bits
 constexpr int kWideNumberMagic = 01036;  // numbers of 32 bits
 
 // The little-endian integer of `size` bytes at `at` (2: 16 bits, 4: 32 bits), signed.
@@ -228,8 +228,9 @@ std::optional<TerminfoEntry> TerminfoEntry::Find(std::string_view name, const st
 }
 
 const TerminfoEntry::Extended* TerminfoEntry::FindExtended(std::string_view name, Kind kind) const {
-  const std::vector<Extended>& list =
-      kind == Kind::kFlag ? extended_flags_ : kind == Kind::kNumber ? extended_numbers_ : extended_strings_;
+  const std::vector<Extended>& list = kind == Kind::kFlag     ? extended_flags_
+                                      : kind == Kind::kNumber ? extended_numbers_
+                                                              : extended_strings_;
   for (const Extended& capability : list) {
     if (std::string_view(bytes_).substr(capability.name_at, capability.name_length) == name) return &capability;
   }
@@ -262,7 +263,8 @@ int TerminfoEntry::Number(std::string_view name) const {
 
 bool TerminfoEntry::Flag(std::string_view name) const {
   const int index = IndexOf(kFlagNames, name);
-  if (index >= 0) return static_cast<size_t>(index) < flags_.count && bytes_[flags_.at + static_cast<size_t>(index)] == 1;
+  if (index >= 0)
+    return static_cast<size_t>(index) < flags_.count && bytes_[flags_.at + static_cast<size_t>(index)] == 1;
   const Extended* capability = FindExtended(name, Kind::kFlag);
   return capability != nullptr && capability->value == 1;
 }

@@ -149,3 +149,23 @@ TEST(TerminfoCodesTest, ShorterMovesErasesAndRepeatsAsTheEntryHasThem) {
 
 }  // namespace
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+// A name terminfo does not know, a generic entry and a printing terminal's all leave the xterm codes, as does a
+// name that would lead out of terminfo's folders.
+TEST(TerminfoCodesTest, NoUsableEntryGivesTheXtermCodes) {
+  const TerminalCodes xterm = TerminalCodes::Ansi();
+  for (const char* term : {"no-such-terminal", "unknown", "lpr", "printer", "../x/xterm-256color", ""}) {
+    SCOPED_TRACE(term);
+    testing::TerminfoFor set(term);
+    const TerminalCodes codes = TerminalCodesFromTerminfo(STDOUT_FILENO);
+    EXPECT_EQ(codes.enter_full_screen, xterm.enter_full_screen);
+    EXPECT_EQ(codes.foreground[15], xterm.foreground[15]);
+    EXPECT_EQ(codes.move_to(4, 0), xterm.move_to(4, 0));
+  }
+}
+
+}  // namespace
+}  // namespace kit

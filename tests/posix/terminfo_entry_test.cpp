@@ -17,18 +17,17 @@ namespace kit {
 namespace {
 
 // Every capability the presenter reads (posix/terminfo_codes.cpp), by kind.
-constexpr const char* kStrings[] = {"cup",  "setaf", "setab", "smcup", "rmcup", "clear", "ed",  "sgr0", "bold",
-                                    "civis", "cnorm", "Ss",    "Se",    "bel",   "cr",    "cud1", "cub1", "cuf1",
-                                    "cuu1", "cuf",   "cub",   "cud",   "cuu",   "hpa",   "vpa", "ech",  "el",
-                                    "rep",  "ht",    "cbt",   "csr",   "dl",    "il",    "dl1", "il1",  "indn",
-                                    "rin",  "ind",   "ri"};
+constexpr const char* kStrings[] = {
+    "cup", "setaf", "setab", "smcup", "rmcup", "clear", "ed",  "sgr0", "bold", "civis", "cnorm", "Ss",  "Se",
+    "bel", "cr",    "cud1",  "cub1",  "cuf1",  "cuu1",  "cuf", "cub",  "cud",  "cuu",   "hpa",   "vpa", "ech",
+    "el",  "rep",   "ht",    "cbt",   "csr",   "dl",    "il",  "dl1",  "il1",  "indn",  "rin",   "ind", "ri"};
 constexpr const char* kNumbers[] = {"colors", "it"};
-constexpr const char* kFlags[] = {"bce", "am", "xenl"};
+constexpr const char* kFlags[] = {"bce", "am", "xenl", "gn", "hc"};  // gn, hc: no entry to use
 
 // Both layouts of the compiled entries (16-bit numbers: linux, vt100, ansi; 32-bit: the 256-colour ones), and the
 // extended capabilities (Ss, Se) of tmux's and xterm's.
-constexpr const char* kTerminals[] = {"xterm-256color", "screen-256color", "tmux-256color", "linux",
-                                      "vt100",          "ansi",            "xterm-direct",  "screen"};
+constexpr const char* kTerminals[] = {"xterm-256color", "screen-256color", "tmux-256color", "linux", "vt100",
+                                      "ansi",           "xterm-direct",    "screen"};
 
 TEST(TerminfoEntryTest, ReadsWhatTheTerminfoLibraryReadsFromTheRealEntries) {
   const std::vector<std::string> folders = TerminfoFolders(nullptr, nullptr, nullptr);
@@ -53,6 +52,16 @@ TEST(TerminfoEntryTest, ReadsWhatTheTerminfoLibraryReadsFromTheRealEntries) {
     for (const char* name : kNumbers) EXPECT_EQ(entry->Number(name), tigetnum(name)) << name;
     for (const char* name : kFlags) EXPECT_EQ(entry->Flag(name), tigetflag(name) > 0) << name;
     del_curterm(cur_term);
+  }
+  // The entries the terminfo library refuses to set up, and that the presenter takes as no entry: generic ones and
+  // printing terminals'.
+  for (const char* terminal : {"unknown", "lpr", "printer"}) {
+    SCOPED_TRACE(terminal);
+    int error = 0;
+    EXPECT_NE(setupterm(const_cast<char*>(terminal), -1, &error), OK);
+    const std::optional<TerminfoEntry> entry = TerminfoEntry::Find(terminal, folders);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_TRUE(entry->Flag("gn") || entry->Flag("hc"));
   }
 }
 
