@@ -164,19 +164,22 @@ std::optional<TerminfoEntry> TerminfoEntry::Parse(std::string_view bytes) {
   if (!in.ok() || extended_flags < 0 || extended_numbers < 0 || extended_strings < 0 || extended_table_size < 0) {
     return entry;
   }
-  const size_t flags_at = in.Values(static_cast<size_t>(extended_flags), 1);
+  const auto flag_total = static_cast<size_t>(extended_flags);
+  const auto number_total = static_cast<size_t>(extended_numbers);
+  const auto string_total = static_cast<size_t>(extended_strings);
+  const size_t flags_at = in.Values(flag_total, 1);
   in.Align();
-  const size_t numbers_at = in.Values(static_cast<size_t>(extended_numbers), number_size);
-  const size_t values_at = in.Values(static_cast<size_t>(extended_strings), 2);
-  const size_t names = static_cast<size_t>(extended_flags + extended_numbers + extended_strings);
+  const size_t numbers_at = in.Values(number_total, number_size);
+  const size_t values_at = in.Values(string_total, 2);
+  const size_t names = flag_total + number_total + string_total;
   const size_t names_at = in.Values(names, 2);
-  const size_t table_at = in.Values(static_cast<size_t>(extended_table_size), 1);
+  const size_t table_bytes = static_cast<size_t>(extended_table_size);
+  const size_t table_at = in.Values(table_bytes, 1);
   if (!in.ok()) return entry;
   const std::string_view all = entry.bytes_;
-  const size_t table_bytes = static_cast<size_t>(extended_table_size);
   // The values come first in the table, then the names, whose offsets count from the end of the last value.
   size_t names_start = 0;
-  std::vector<Extended> strings(static_cast<size_t>(extended_strings));
+  std::vector<Extended> strings(string_total);
   for (size_t i = 0; i < strings.size(); ++i) {
     strings[i].value = Integer(all, values_at + 2 * i, 2);
     if (const std::optional<std::string_view> text = TextAt(all, table_at, table_bytes, strings[i].value)) {
@@ -195,14 +198,14 @@ std::optional<TerminfoEntry> TerminfoEntry::Parse(std::string_view bytes) {
     named[i].name_length = name->size();
   }
   for (size_t i = 0; i < names; ++i) {
-    if (i < static_cast<size_t>(extended_flags)) {
-      named[i].value = static_cast<signed char>(all[flags_at + i]);
+    if (i < flag_total) {
+      named[i].value = all[flags_at + i] == 1 ? 1 : 0;
       entry.extended_flags_.push_back(named[i]);
-    } else if (i < static_cast<size_t>(extended_flags + extended_numbers)) {
-      named[i].value = Integer(all, numbers_at + number_size * (i - static_cast<size_t>(extended_flags)), number_size);
+    } else if (i < flag_total + number_total) {
+      named[i].value = Integer(all, numbers_at + number_size * (i - flag_total), number_size);
       entry.extended_numbers_.push_back(named[i]);
     } else {
-      named[i].value = strings[i - static_cast<size_t>(extended_flags + extended_numbers)].value;
+      named[i].value = strings[i - flag_total - number_total].value;
       entry.extended_strings_.push_back(named[i]);
     }
   }
