@@ -92,7 +92,8 @@ class Layout {
 std::string_view Text(const char* value) { return value == nullptr ? std::string_view() : value; }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waiting on a FIFO in the entry's place; a folder there reads as nothing.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[8192];
@@ -224,7 +225,10 @@ std::optional<TerminfoEntry> TerminfoEntry::Find(std::string_view name, const st
     for (const std::string_view letter : {name.substr(0, 1), std::string_view(hex, 2)}) {
       std::string path = folder;
       path.append("/").append(letter).append("/").append(name);
-      if (const std::optional<std::string> bytes = ReadFile(path)) return Parse(*bytes);
+      const std::optional<std::string> bytes = ReadFile(path);
+      if (!bytes) continue;
+      // A file there that is no entry is passed over: a later folder may hold the real one.
+      if (std::optional<TerminfoEntry> entry = Parse(*bytes)) return entry;
     }
   }
   return std::nullopt;

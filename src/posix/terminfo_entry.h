@@ -23,7 +23,8 @@ class TerminfoEntry {
   /// nothing when they are no such file.
   static std::optional<TerminfoEntry> Parse(std::string_view bytes);
   /// The entry of the terminal `name` from the first of `folders` that has it (in the folder of its first letter,
-  /// or of that letter's hexadecimal code); nothing when none has it, or when `name` could name another path.
+  /// or of that letter's hexadecimal code), a file there that is no entry passed over; nothing when none has it,
+  /// or when `name` could name another path.
   static std::optional<TerminfoEntry> Find(std::string_view name, const std::vector<std::string>& folders);
 
   /// The string capability `name` (a standard short name, or an extended one), or nothing when absent.

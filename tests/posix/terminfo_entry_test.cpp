@@ -101,6 +101,13 @@ TEST(TerminfoEntryTest, FindsTheLetterAndTheHexadecimalLayoutsFirstFolderFirst) 
   ASSERT_TRUE(second_only.has_value());
   EXPECT_EQ(second_only->Number("colors"), -1);
   EXPECT_FALSE(TerminfoEntry::Find("vt101", {first.path().string(), second.path().string()}).has_value());
+  e2e::TempDir broken;
+  std::filesystem::create_directories(broken.path() / "v");
+  broken.WriteFile("v/vt100", "not an entry");
+  const std::optional<TerminfoEntry> past_broken =
+      TerminfoEntry::Find("vt100", {broken.path().string(), second.path().string()});
+  ASSERT_TRUE(past_broken.has_value()) << "a file that is no entry is passed over";
+  EXPECT_TRUE(past_broken->Flag("am"));
 }
 
 TEST(TerminfoEntryTest, ANameNeverReachesAnotherPath) {
