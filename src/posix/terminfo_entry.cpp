@@ -179,37 +179,35 @@ std::optional<TerminfoEntry> TerminfoEntry::Parse(std::string_view bytes) {
   if (!in.ok()) return entry;
   const std::string_view all = entry.bytes_;
   // The values come first in the table, then the names, whose offsets count from the end of the last value.
+  std::vector<Extended> extended(names);
   size_t names_start = 0;
-  std::vector<Extended> strings(string_total);
-  for (size_t i = 0; i < strings.size(); ++i) {
-    strings[i].value = Integer(all, values_at + 2 * i, 2);
-    if (const std::optional<std::string_view> text = TextAt(all, table_at, table_bytes, strings[i].value)) {
-      names_start = std::max(names_start, static_cast<size_t>(strings[i].value) + text->size() + 1);
+  for (size_t i = 0; i < names; ++i) {
+    Extended& capability = extended[i];
+    if (i < flag_total) {
+      capability.kind = Kind::kFlag;
+      capability.value = all[flags_at + i] == 1 ? 1 : 0;
+    } else if (i < flag_total + number_total) {
+      capability.kind = Kind::kNumber;
+      capability.value = Integer(all, numbers_at + number_size * (i - flag_total), number_size);
     } else {
-      strings[i].value = -1;
+      capability.kind = Kind::kString;
+      capability.value = Integer(all, values_at + 2 * (i - flag_total - number_total), 2);
+      if (const std::optional<std::string_view> text = TextAt(all, table_at, table_bytes, capability.value)) {
+        names_start = std::max(names_start, static_cast<size_t>(capability.value) + text->size() + 1);
+      } else {
+        capability.value = -1;
+      }
     }
   }
   if (names_start > table_bytes) return entry;
-  std::vector<Extended> named(names);
   for (size_t i = 0; i < names; ++i) {
     const std::optional<std::string_view> name =
         TextAt(all, table_at + names_start, table_bytes - names_start, Integer(all, names_at + 2 * i, 2));
     if (!name) return entry;
-    named[i].name_at = static_cast<size_t>(name->data() - all.data());
-    named[i].name_length = name->size();
+    extended[i].name_at = static_cast<size_t>(name->data() - all.data());
+    extended[i].name_length = name->size();
   }
-  for (size_t i = 0; i < names; ++i) {
-    if (i < flag_total) {
-      named[i].value = all[flags_at + i] == 1 ? 1 : 0;
-      entry.extended_flags_.push_back(named[i]);
-    } else if (i < flag_total + number_total) {
-      named[i].value = Integer(all, numbers_at + number_size * (i - flag_total), number_size);
-      entry.extended_numbers_.push_back(named[i]);
-    } else {
-      named[i].value = strings[i - flag_total - number_total].value;
-      entry.extended_strings_.push_back(named[i]);
-    }
-  }
+  entry.extended_ = std::move(extended);
   entry.extended_table_ = {table_at, table_bytes};
   return entry;
 }
@@ -235,11 +233,11 @@ std::optional<TerminfoEntry> TerminfoEntry::Find(std::string_view name, const st
 }
 
 const TerminfoEntry::Extended* TerminfoEntry::FindExtended(std::string_view name, Kind kind) const {
-  const std::vector<Extended>& list = kind == Kind::kFlag     ? extended_flags_
-                                      : kind == Kind::kNumber ? extended_numbers_
-                                                              : extended_strings_;
-  for (const Extended& capability : list) {
-    if (std::string_view(bytes_).substr(capability.name_at, capability.name_length) == name) return &capability;
+  for (const Extended& capability : extended_) {
+    if (capability.kind == kind &&
+        std::string_view(bytes_).substr(capability.name_at, capability.name_length) == name) {
+      return &capability;
+    }
   }
   return nullptr;
 }

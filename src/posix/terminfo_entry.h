@@ -40,13 +40,14 @@ class TerminfoEntry {
     size_t at = 0;     // the first value
     size_t count = 0;  // how many values
   };
+  enum class Kind { kFlag, kNumber, kString };
   // A capability of the extended part: its name, and its value (a number, or where its text starts; -1: none).
   struct Extended {
     size_t name_at = 0;
     size_t name_length = 0;
+    Kind kind = Kind::kFlag;
     int value = -1;
   };
-  enum class Kind { kFlag, kNumber, kString };
 
   // The extended capability `name` of `kind`, or nullptr.
   const Extended* FindExtended(std::string_view name, Kind kind) const;
@@ -58,9 +59,7 @@ class TerminfoEntry {
   Part strings_;  // the offsets of the strings into the table
   Part table_;    // the table of the strings' texts, `count` its size in bytes
   Part extended_table_;
-  std::vector<Extended> extended_flags_;
-  std::vector<Extended> extended_numbers_;
-  std::vector<Extended> extended_strings_;  // value: the text's offset into the extended table
+  std::vector<Extended> extended_;  // a string's value: its text's offset into the extended table
 };
 
 }  // namespace kit
