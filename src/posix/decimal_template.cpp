@@ -1,5 +1,6 @@
 #include "posix/decimal_template.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kit {
@@ -16,17 +17,26 @@ struct Value {
 std::optional<DecimalTemplate> DecimalTemplate::Parse(std::string_view format) {
   DecimalTemplate result;
   std::string text;
-  std::vector<Value> stack;
+  // The interpreter's stack: such strings push at most two values before they print one.
+  constexpr size_t kDepth = 4;
+  Value stack[kDepth];
+  size_t depth = 0;
   bool incremented = false;  // %i: the first two parameters count from 1 from here on
-  const auto pop = [&stack]() -> std::optional<Value> {
-    if (stack.empty()) return std::nullopt;
-    const Value top = stack.back();
-    stack.pop_back();
-    return top;
+  const auto pop = [&]() -> std::optional<Value> {
+    if (depth == 0) return std::nullopt;
+    return stack[--depth];
+  };
+  const auto push = [&](Value value) {
+    if (depth == kDepth) return false;
+    stack[depth++] = value;
+    return true;
   };
   for (size_t at = 0; at < format.size(); ++at) {
     if (format[at] != '%') {
-      text += format[at];
+      // The fixed text up to the next operator, at once.
+      const size_t end = std::min(format.find('%', at), format.size());
+      text.append(format.substr(at, end - at));
+      at = end - 1;
       continue;
     }
     if (++at == format.size()) return std::nullopt;
@@ -36,7 +46,7 @@ std::optional<DecimalTemplate> DecimalTemplate::Parse(std::string_view format) {
     } else if (op == 'i') {
       incremented = true;
     } else if (op == 'p' && at + 1 < format.size() && (format[at + 1] == '1' || format[at + 1] == '2')) {
-      stack.push_back({format[++at] - '1', incremented ? 1 : 0});
+      if (!push({format[++at] - '1', incremented ? 1 : 0})) return std::nullopt;
     } else if (op == '{') {
       int number = 0;
       size_t digits = 0;
@@ -45,7 +55,7 @@ std::optional<DecimalTemplate> DecimalTemplate::Parse(std::string_view format) {
         ++digits;
       }
       if (digits == 0 || at + 1 >= format.size() || format[++at] != '}') return std::nullopt;
-      stack.push_back({-1, number});
+      if (!push({-1, number})) return std::nullopt;
     } else if (op == '+' || op == '-') {
       const auto right = pop();
       const auto left = pop();
@@ -53,21 +63,21 @@ std::optional<DecimalTemplate> DecimalTemplate::Parse(std::string_view format) {
       if (right->parameter >= 0 && (op == '-' || left->parameter >= 0)) return std::nullopt;  // not linear in one
       const Value& parameter = right->parameter >= 0 ? *right : *left;
       const int constant = right->parameter >= 0 ? left->offset : right->offset;
-      stack.push_back({parameter.parameter, op == '+' ? parameter.offset + constant : parameter.offset - constant});
+      push({parameter.parameter, op == '+' ? parameter.offset + constant : parameter.offset - constant});
     } else if (op == 'd') {
       const auto value = pop();
       if (!value) return std::nullopt;
       if (value->parameter < 0) {
         text += std::to_string(value->offset);
       } else {
-        result.pieces_.push_back({text, value->parameter, value->offset});
+        result.pieces_.push_back({std::move(text), value->parameter, value->offset});
         text.clear();
       }
     } else {
       return std::nullopt;  // %c, widths, conditions, variables...: the interpreter's business
     }
   }
-  result.pieces_.push_back({text, -1, 0});
+  result.pieces_.push_back({std::move(text), -1, 0});
   return result;
 }
 
