@@ -73,8 +73,9 @@ std::string AttributeCodes(const TerminalCodes& codes, uint8_t attribute);
 /// Removes terminfo padding ("$<5>", "$<2*/>") from a capability string.
 std::string WithoutPadding(const char* capability);
 
-/// The sequences of the terminal named by TERM, for output on `fd`; the xterm ones when terminfo does not know it.
-/// Ends the program (a terminal that cannot place the cursor or show colours) through ProgramExit.
+/// The sequences of the terminal named by TERM, for output on `fd` (the entry's, whichever descriptor); the xterm
+/// ones when terminfo has no usable entry of that name. Ends the program (a terminal that cannot place the cursor
+/// or show colours) through ProgramExit.
 TerminalCodes TerminalCodesFromTerminfo(int fd);
 
 }  // namespace kit
