@@ -1,10 +1,10 @@
 #pragma once
 // The control sequences that drive one terminal: full-screen mode, cursor, colours.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "posix/colour_sequences.h"
 #include "posix/terminal_string.h"
 
 namespace kit {
@@ -14,20 +14,20 @@ constexpr int PcToAnsiColor(int pc) { return (pc & 0x0A) | ((pc & 1) << 2) | ((p
 
 /// Ready-made control sequences for one terminal; empty where the terminal has no such capability.
 struct TerminalCodes {
-  std::string enter_full_screen;           ///< to the alternate screen
-  std::string leave_full_screen;           ///< back to the normal screen
-  std::string clear;                       ///< clear the screen, cursor home
-  std::string reset_attributes;            ///< plain colours, no bold
-  std::string bold;                        ///< bold, which 8-colour terminals show as bright
-  std::string hide_cursor;                 ///< cursor invisible
-  std::string show_cursor;                 ///< cursor visible
-  std::string underline_cursor;            ///< cursor shape: a blinking underline
-  std::string default_cursor_shape;        ///< cursor shape: the terminal's own
-  std::string bell;                        ///< audible bell
-  bool sixteen_colors = true;              ///< false: only 8 colours, bright foregrounds as bold
-  std::array<std::string, 16> foreground;  ///< by ANSI colour number
-  std::array<std::string, 8> background;   ///< by ANSI colour number
-  TerminalString move_to;                  ///< to a 0-based row and column (cup)
+  std::string enter_full_screen;     ///< to the alternate screen
+  std::string leave_full_screen;     ///< back to the normal screen
+  std::string clear;                 ///< clear the screen, cursor home
+  std::string reset_attributes;      ///< plain colours, no bold
+  std::string bold;                  ///< bold, which 8-colour terminals show as bright
+  std::string hide_cursor;           ///< cursor invisible
+  std::string show_cursor;           ///< cursor visible
+  std::string underline_cursor;      ///< cursor shape: a blinking underline
+  std::string default_cursor_shape;  ///< cursor shape: the terminal's own
+  std::string bell;                  ///< audible bell
+  bool sixteen_colors = true;        ///< false: only 8 colours, bright foregrounds as bold
+  ColourSequences foreground;        ///< by ANSI colour number, 0..15
+  ColourSequences background;        ///< by ANSI colour number, 0..7
+  TerminalString move_to;            ///< to a 0-based row and column (cup)
 
   // Shorter ways to move and to fill where the terminal has them; an empty string or function: it has not.
   std::string line_start;                ///< to column 0 of the same row (cr)

@@ -116,10 +116,9 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
   // the colour as RGB; there colour 15 would be the RGB value 15, nearly black.
   const bool direct = colors > 256;
   const auto number = [direct](int ansi) { return direct ? DirectColor(PcToAnsiColor(ansi)) : ansi; };
-  for (int color = 0; color < (codes.sixteen_colors ? 16 : 8); ++color) {
-    codes.foreground[color] = Filled(*setaf, number(color));
-  }
-  for (int color = 0; color < 8; ++color) codes.background[color] = Filled(*setab, number(color));
+  codes.foreground = ColourSequences([format = *setaf, number](int color) { return Filled(format, number(color)); },
+                                     codes.sixteen_colors ? 16 : 8);
+  codes.background = ColourSequences([format = *setab, number](int color) { return Filled(format, number(color)); }, 8);
   codes.move_to = Filler(*cup);
 
   codes.line_start = entry.Plain("cr");

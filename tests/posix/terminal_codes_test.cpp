@@ -169,3 +169,30 @@ TEST(TerminfoCodesTest, NoUsableEntryGivesTheXtermCodes) {
 
 }  // namespace
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+// The interpreter runs for a colour only when it is first used, once; a colour set by hand is kept.
+TEST(ColourSequencesTest, EachColourIsFilledInOnceAtItsFirstUse) {
+  int fills = 0;
+  ColourSequences colours(
+      [&fills](int color) {
+        ++fills;
+        return "{" + std::to_string(color) + "}";
+      },
+      8);
+  EXPECT_EQ(fills, 0);
+  const ColourSequences& shown = colours;
+  EXPECT_EQ(shown[3], "{3}");
+  EXPECT_EQ(shown[3], "{3}");
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(shown[12], "") << "beyond the terminal's colours";
+  EXPECT_EQ(fills, 1);
+  colours[5] = "five";
+  EXPECT_EQ(shown[5], "five");
+  EXPECT_EQ(fills, 2) << "filled in before it was set, never after";
+}
+
+}  // namespace
+}  // namespace kit
