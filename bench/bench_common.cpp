@@ -38,6 +38,12 @@ std::string Escaped(std::string_view bytes) {
   return out;
 }
 
+std::string Utf8Prefix(const std::string& text, size_t bytes) {
+  if (bytes >= text.size()) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
+}
+
 void Require(const testing::AssertionResult& result, std::string_view what) {
   if (!result) throw std::runtime_error(std::string(what) + ": " + result.message());
 }

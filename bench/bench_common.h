@@ -35,6 +35,9 @@ double Milliseconds(std::chrono::steady_clock::duration d);
 /// The bytes as C escapes, for reading what a key press wrote.
 std::string Escaped(std::string_view bytes);
 
+/// The first `bytes` bytes of the UTF-8 `text` at most, no character cut.
+std::string Utf8Prefix(const std::string& text, size_t bytes);
+
 /// Throws with `what` and the harness's message when `result` failed.
 void Require(const testing::AssertionResult& result, std::string_view what);
 

@@ -182,7 +182,7 @@ void CatalogMoveRows(const CatalogMoves& ours, std::string (*description)(int), 
   rows.push_back(KeyRow("bytes/key: highlight move, catalog of 50" + which, ours.move));
   rows.push_back(KeyRow("bytes/key: move that scrolls the catalog's list" + which, ours.scroll));
   PeerBytes dialog, whiptail;
-  const std::string first = description(1).substr(0, 20);
+  const std::string first = Utf8Prefix(description(1), 20);
   if (HavePeer("dialog")) {
     dialog = MeasurePeerKeys("/usr/bin/dialog", MenuArguments(false, description), directory, first,
                              PeerDownKeys(kMenuPresses), raw);

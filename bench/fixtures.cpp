@@ -123,8 +123,8 @@ std::vector<std::string> PagedOptionTexts(int options) {
 std::string PagedOptionsTest(int options) {
   std::string file;
   AddLine(file, "~Тест с длинным списком ответов");
-  // A question of five rows leaves the answer area twelve.
-  AddLine(file, "#" + Varied(5, 290) + "?");
+  // A question of four rows leaves the answer area thirteen.
+  AddLine(file, "#" + Varied(5, 200) + "?");
   const std::vector<std::string> texts = PagedOptionTexts(options);
   for (size_t k = 0; k < texts.size(); ++k) {
     AddLine(file, "!" + texts[k]);

@@ -114,6 +114,7 @@ PeerBytes MeasurePeerKeys(const std::string& program, const std::vector<std::str
   auto session = Start(program, args, directory.path());
   Require(session->WaitForText(shown), program + "'s screen");
   Require(session->WaitForQuiet(Duration{200}), "quiet " + program);
+  if (raw) std::cerr << program << ", first screen:\n" << session->Screen().Dump() << "\n";
   std::vector<double> moves, scrolls;
   for (const std::string& key : keys) {
     const ScreenSnapshot before = session->Screen();
@@ -129,7 +130,12 @@ PeerBytes MeasurePeerKeys(const std::string& program, const std::vector<std::str
                 << Escaped(std::string_view(session->RawOutput()).substr(raw_before)) << "\n";
     }
   }
-  return {Median(moves), Median(scrolls)};
+  double total = 0;
+  for (const std::vector<double>* part : {&moves, &scrolls}) {
+    for (const double bytes : *part) total += bytes;
+  }
+  const size_t count = moves.size() + scrolls.size();
+  return {Median(moves), Median(scrolls), count > 0 ? total / static_cast<double>(count) : 0};
 }
 
 Row PeerRow(const std::string& figure, double ours, double dialog, double whiptail) {

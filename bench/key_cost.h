@@ -55,10 +55,11 @@ Row KeyRow(const std::string& figure, const KeyFigure& cost);
 int ChangedRows(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after);
 
 /// The bytes a peer wrote for each of a row of keys, split into plain moves and moves that scrolled or paged
-/// (more than two rows changed): the median of each, 0 where there were none.
+/// (more than two rows changed): the median of each, 0 where there were none; and the mean of all.
 struct PeerBytes {
   double move = 0;
   double scroll = 0;
+  double mean = 0;
 };
 
 /// Starts `program` with `args` in `directory`, waits for `shown` on its screen and sends each of `keys`, keys

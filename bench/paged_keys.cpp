@@ -16,8 +16,8 @@ using e2e::ScreenSnapshot;
 using e2e::TempDir;
 
 constexpr int kPagedOptions = 20;
-// The question of the fixture takes five rows: the answer area keeps twelve (rows 12 to 23).
-constexpr int kAnswerAreaRows = 12;
+// The question of the fixture takes four rows: the answer area keeps thirteen (rows 11 to 23).
+constexpr int kAnswerAreaRows = 13;
 // The commentary's window shows 13 lines of 65 columns; a page is 12 of them.
 constexpr int kCommentaryRows = 13;
 constexpr int kCommentaryPage = 12;
@@ -31,9 +31,11 @@ std::vector<std::string> Repeated(const std::string& key, int count) {
   return std::vector<std::string>(static_cast<size_t>(count), key);
 }
 
-// The peers' menu of the options, as high as the answer area.
-std::vector<std::string> OptionMenuArguments() {
-  std::vector<std::string> args{"--menu", "Выберите ответ", "25", "80", std::to_string(kAnswerAreaRows)};
+// The peers' menu of the options, its list as high as the answer area: dialog grows the list to fill its box, so
+// its box is made as high as that list needs.
+std::vector<std::string> OptionMenuArguments(bool whiptail) {
+  const std::string box = whiptail ? "25" : std::to_string(kAnswerAreaRows + 8);
+  std::vector<std::string> args{"--menu", "Выберите ответ", box, "80", std::to_string(kAnswerAreaRows)};
   const std::vector<std::string> texts = PagedOptionTexts(kPagedOptions);
   for (size_t k = 0; k < texts.size(); ++k) {
     args.push_back(std::to_string(k + 1));
@@ -67,24 +69,29 @@ void MeasurePagedOptions(const std::string& tester, bool raw, std::vector<Row>& 
   if (raw) std::cerr << "paged options, first screen:\n" << session->Screen().Dump() << "\n";
   // Twice round the list: Down on the last option goes back to the first, and its page.
   std::vector<KeyCost> moves, pages;
+  double total = 0;
   for (int i = 0; i < 2 * kPagedOptions; ++i) {
     const ScreenSnapshot before = session->Screen();
     const KeyCost cost = MeasureKey(*session, e2e::key::kDown, raw, "paged options Down");
     (ChangedRows(before, session->Screen()) > 2 ? pages : moves).push_back(cost);
+    total += static_cast<double>(cost.bytes);
   }
   const KeyFigure move = MedianCost(moves);
   const KeyFigure page = MedianCost(pages);
-  rows.push_back(KeyRow("bytes/key: highlight move, paged options (20 on 3 pages)", move));
+  rows.push_back(KeyRow("bytes/key: highlight move, paged options (20 of 25 rows in 13)", move));
   rows.push_back(KeyRow("bytes/key: move that turns the options' page", page));
   // The peers' menus do not go round: down to the last option and up again.
   std::vector<std::string> keys = Repeated(kPeerDown, kPagedOptions - 1);
   for (const std::string& up : Repeated(kPeerUp, kPagedOptions - 1)) keys.push_back(up);
-  const std::vector<std::string> args = OptionMenuArguments();
-  const BothPeers peers = PeersOn(args, args, directory, PagedOptionTexts(kPagedOptions)[0], keys, raw);
+  const BothPeers peers = PeersOn(OptionMenuArguments(false), OptionMenuArguments(true), directory, PagedOptionTexts(kPagedOptions)[0], keys, raw);
   rows.push_back(PeerRow("  highlight move beside the peers' menus of the same 20", move.bytes, peers.dialog.move,
                          peers.whiptail.move));
   rows.push_back(PeerRow("  page turn beside the peers' menus scrolling", page.bytes, peers.dialog.scroll,
                          peers.whiptail.scroll));
+  // A page turn writes a page where the peers' menus write a row, but it comes once a page: per press over the
+  // whole list, twice through it.
+  rows.push_back(PeerRow("  mean of all presses, twice through the list, beside the peers'", total / (2 * kPagedOptions),
+                         peers.dialog.mean, peers.whiptail.mean));
 }
 
 void MeasurePagedCommentary(const std::string& tester, bool raw, std::vector<Row>& rows) {
@@ -118,12 +125,13 @@ void MeasurePagedCommentary(const std::string& tester, bool raw, std::vector<Row
   rows.push_back(KeyRow("bytes/key: Down/Up scrolls the paged commentary a line", line));
   rows.push_back(KeyRow("bytes/key: PgDn/PgUp turns the paged commentary's page", page));
 
-  // The same lines in the peers' text boxes, whose text area is as large as the window's: 13 rows of 66 columns.
+  // The same lines in the peers' text boxes, whose text area is as large as the window's: 13 rows of 66 columns
+  // (whiptail's box has a blank row above the text and its button below it).
   const std::string file = (directory.path() / "commentary.txt").string();
-  const std::string height = std::to_string(kCommentaryRows + 4);
-  const std::vector<std::string> dialog_args{"--textbox", file, height, "70"};
-  const std::vector<std::string> whiptail_args{"--scrolltext", "--textbox", file, height, "70"};
-  const std::string shown = Cp866ToUtf8(laid_out[0]).substr(0, 20);
+  const std::vector<std::string> dialog_args{"--textbox", file, std::to_string(kCommentaryRows + 4), "70"};
+  const std::vector<std::string> whiptail_args{"--scrolltext", "--textbox", file, std::to_string(kCommentaryRows + 6),
+                                               "70"};
+  const std::string shown = Utf8Prefix(Cp866ToUtf8(laid_out[1]), 20);
   std::vector<std::string> line_peer_keys = Repeated(kPeerDown, line_keys);
   for (const std::string& up : Repeated(kPeerUp, line_keys)) line_peer_keys.push_back(up);
   std::vector<std::string> page_peer_keys = Repeated(std::string(e2e::key::kPgDn), page_keys);
