@@ -5,7 +5,8 @@
 //   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
 //     --runs N        start-up runs of each program (default 60); the other medians take fewer
 //     --raw           print the bytes each measured key press wrote, escaped, on standard error
-//     --only SECTION  one section: frame, keys (paged alone: paged), question, answer, startup, catalog, scan, memory, class
+//     --only SECTION  one section: frame, keys (paged alone: paged), question, answer, startup, catalog, scan, memory,
+//     class
 //     --tester PATH   another build of tester (to compare before and after a change)
 
 #include <fcntl.h>
@@ -193,7 +194,8 @@ void CatalogMoveRows(const CatalogMoves& ours, std::string (*description)(int), 
   }
   rows.push_back(PeerRow("  highlight move beside the peers' menus of the same 50" + peers, ours.move.bytes,
                          dialog.move, whiptail.move));
-  rows.push_back(PeerRow("  scrolling move beside the peers' menus", ours.scroll.bytes, dialog.scroll, whiptail.scroll));
+  rows.push_back(
+      PeerRow("  scrolling move beside the peers' menus", ours.scroll.bytes, dialog.scroll, whiptail.scroll));
 }
 
 // Key presses in the catalog of the 50 large tests: highlight moves, moves that scroll the list, the help pop-up,
@@ -220,8 +222,7 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
   }
   // The catalog shows a long description whole on two lines, the peers' menus cut it to one: the rows below are
   // the same moves where every description fits one line of both.
-  CatalogMoveRows(varied, VariedDescription, directory, options.raw, "", " (they cut the long ones to a line)",
-                  rows);
+  CatalogMoveRows(varied, VariedDescription, directory, options.raw, "", " (they cut the long ones to a line)", rows);
   const double echo_us = EchoCpuMicroseconds(directory, answers);
   if (cpu_before >= 0 && cpu_after >= 0 && echo_us > 0) {
     const double ours_us = static_cast<double>(cpu_after - cpu_before) / 1000.0 / kMenuPresses;
@@ -502,7 +503,8 @@ void MeasureMemory(const std::string& tester, const Options& options, std::vecto
   const long whiptail = peak_of("whiptail");
   const long fewer = std::min(dialog > 0 ? dialog : LONG_MAX, whiptail > 0 ? whiptail : LONG_MAX);
   const auto kib = [](long value) { return value > 0 ? std::to_string(value) + " KiB" : std::string("missing"); };
-  rows.push_back({"peak resident memory, whole test run", kib(ours), "dialog " + kib(dialog) + ", whiptail " + kib(whiptail),
+  rows.push_back({"peak resident memory, whole test run", kib(ours),
+                  "dialog " + kib(dialog) + ", whiptail " + kib(whiptail),
                   fewer < LONG_MAX ? Fixed(static_cast<double>(ours) / static_cast<double>(fewer)) : "-",
                   "<= 1 x the fewer", fewer < LONG_MAX ? (ours <= fewer ? "ok" : "over") : "-"});
 }

@@ -44,7 +44,7 @@ std::string VariedDescription(int number) {
 }
 
 std::string OneLineDescription(int number) {
-  // At most about 60 columns: the peers' menus of 80 columns show such a text whole.
+  // At most about 55 columns: the peers' menus of 80 columns show such a text whole.
   return Varied(number + 100, 8 + (number * 13) % 38);
 }
 

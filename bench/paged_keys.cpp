@@ -83,15 +83,16 @@ void MeasurePagedOptions(const std::string& tester, bool raw, std::vector<Row>& 
   // The peers' menus do not go round: down to the last option and up again.
   std::vector<std::string> keys = Repeated(kPeerDown, kPagedOptions - 1);
   for (const std::string& up : Repeated(kPeerUp, kPagedOptions - 1)) keys.push_back(up);
-  const BothPeers peers = PeersOn(OptionMenuArguments(false), OptionMenuArguments(true), directory, PagedOptionTexts(kPagedOptions)[0], keys, raw);
+  const BothPeers peers = PeersOn(OptionMenuArguments(false), OptionMenuArguments(true), directory,
+                                  PagedOptionTexts(kPagedOptions)[0], keys, raw);
   rows.push_back(PeerRow("  highlight move beside the peers' menus of the same 20", move.bytes, peers.dialog.move,
                          peers.whiptail.move));
-  rows.push_back(PeerRow("  page turn beside the peers' menus scrolling", page.bytes, peers.dialog.scroll,
-                         peers.whiptail.scroll));
+  rows.push_back(
+      PeerRow("  page turn beside the peers' menus scrolling", page.bytes, peers.dialog.scroll, peers.whiptail.scroll));
   // A page turn writes a page where the peers' menus write a row, but it comes once a page: per press over the
   // whole list, twice through it.
-  rows.push_back(PeerRow("  mean of all presses, twice through the list, beside the peers'", total / (2 * kPagedOptions),
-                         peers.dialog.mean, peers.whiptail.mean));
+  rows.push_back(PeerRow("  mean of all presses, twice through the list, beside the peers'",
+                         total / (2 * kPagedOptions), peers.dialog.mean, peers.whiptail.mean));
 }
 
 void MeasurePagedCommentary(const std::string& tester, bool raw, std::vector<Row>& rows) {
