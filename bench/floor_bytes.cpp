@@ -291,6 +291,20 @@ class FloorSearch {
     const int glyph_size = static_cast<int>(glyph.size());
 
     Relax(State(target_row, target_column + 1, wanted), base + glyph_size, state, reach + sgr + glyph);
+    // Or to an earlier cell of the row from which the cells up to the target already show what they must in the
+    // wanted colours: the colours first, then those cells written again (a line feed and a carriage return and a
+    // blank can cost less than a move to the target).
+    for (int from = target - 1; from >= (target_row - 1) * columns_; --from) {
+      if (!correct_[from] || colour_[from] != wanted) break;
+      const size_t again = glyph_bytes_before_[target] - glyph_bytes_before_[from];
+      if (again >= reach.size()) break;
+      const std::string way = Reach(column, row, pen, from, !is_start);
+      if (way.size() + again >= reach.size()) continue;
+      // The cursor then stands at the target with the colours in force: every way on from there (a repeat, an erase)
+      // is open.
+      Relax(State(target_row, target_column, wanted), cost + static_cast<int>(way.size() + sgr.size() + again), state,
+            way + sgr + Glyphs(from, target));
+    }
     // Only an ASCII glyph is repeated, as the presenter does: many terminals repeat nothing else reliably.
     if (extras_.repeat && glyph_size == 1) {
       // libvterm 0.1 waits to wrap after a repeat that ends on the column before the last, as no terminal should;

@@ -104,7 +104,7 @@ void ExpectFloor(const FloorCase& c) {
     const std::string floor = FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after,
                                           extras ? TerminalExtras::All() : TerminalExtras{});
     EXPECT_EQ(ReplayDifference(c.history, floor, after, c.cursor_after), "") << c.name << (extras ? "" : ", plain");
-    EXPECT_EQ(floor.size(), extras ? c.with_extras : c.plain) << c.name << (extras ? "" : ", plain");
+    EXPECT_EQ(floor.size(), extras ? c.with_extras : c.plain) << c.name << (extras ? "" : ", plain") << ": " << floor;
   }
 }
 
@@ -128,8 +128,8 @@ TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
        kBlueScreen,
        [](ScreenSnapshot& s) { PutText(s, 10, 3, std::string(60, '-'), 15, 1); },
        {1, 1, false},
-       6 + 1 + 5,  // ESC[3;10H - ESC[59b
-       6 + 60},    // or every glyph
+       3 + 1 + 1 + 5,  // LF LF HT to column 9, its blank again, - ESC[59b
+       6 + 60},        // or every glyph
       {"a frame line: many terminals repeat ASCII alone, so its glyphs are written",
        kBlueScreen,
        [](ScreenSnapshot& s) {
@@ -138,8 +138,14 @@ TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
          PutText(s, 10, 3, line, 15, 1);
        },
        {1, 1, false},
-       6 + 60 * 3,
+       3 + 1 + 60 * 3,  // LF LF HT, the blank, the glyphs
        6 + 60 * 3},
+      {"new text in the colours of a blank before it: the colours, then the blank written again",
+       kBlueScreen + "\x1b[25;1H\x1b[30;47m Old\x1b[22;1H\x1b[97;44m",
+       [](ScreenSnapshot& s) { PutText(s, 2, 25, "New", 0, 7); },
+       {1, 1, false},
+       3 + 8 + 4,   // three line feeds, ESC[30;47m, the blank and the text
+       3 + 8 + 4},  // rather than ESC[25;2H before the colours
       {"a row of text blanked out",
        kBlueScreen + "\x1b[5;1HSome text here",
        [](ScreenSnapshot& s) { PutText(s, 1, 5, std::string(80, ' '), 15, 1); },
@@ -228,7 +234,7 @@ TEST(FloorStringTest, RowsThatMovedAreMovedInTheirRegion) {
 }
 
 // The list between a title and a foot line, which stay where they are.
-std::string FramedListHistory() { return ListHistory() + "\x1b[1;3HTitle\x1b[24;3HFoot"; }
+std::string FramedListHistory() { return ListHistory() + "\x1b[1;3HTitle\x1b[24;3HFoot\x1b[22H"; }
 
 // The same list moved down by one, a new entry at its top.
 void ScrollListDown(ScreenSnapshot& s) {
@@ -263,6 +269,13 @@ TEST(FloorStringTest, NoByteOfAFloorCanBeDropped) {
       {{"a list moved up by lines deleted and inserted", FramedListHistory(), ScrollListUp, {1, 1, false}, 0, 0},
        TerminalExtras::All()},
       {{"a list moved down by lines deleted and inserted", FramedListHistory(), ScrollListDown, {1, 1, false}, 0, 0},
+       TerminalExtras::All()},
+      {{"a blank written again after the colours",
+        kBlueScreen + "\x1b[25;1H\x1b[30;47m Old\x1b[22;1H\x1b[97;44m",
+        [](ScreenSnapshot& s) { PutText(s, 2, 25, "New", 0, 7); },
+        {1, 1, false},
+        0,
+        0},
        TerminalExtras::All()},
       {{"a row blanked",
         kBlueScreen + "\x1b[5;1HSome text here",
