@@ -5,8 +5,8 @@
 //   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
 //     --runs N        start-up runs of each program (default 60); the other medians take fewer
 //     --raw           print the bytes each measured key press wrote, escaped, on standard error
-//     --only SECTION  one section: frame, keys (paged alone: paged), question, answer, startup, catalog, scan, memory,
-//     class
+//     --only SECTION  one section: frame, keys, question, answer, startup, catalog, scan, memory, class; or paged,
+//                     the paged screens' part of keys alone
 //     --tester PATH   another build of tester (to compare before and after a change)
 
 #include <fcntl.h>
@@ -40,7 +40,6 @@
 #include "key_cost.h"
 #include "paged_keys.h"
 #include "process_stats.h"
-#include "replay_terminal.h"
 #include "scan_speed.h"
 
 namespace kit::bench {
@@ -143,7 +142,8 @@ void MeasureFirstFrame(const std::string& tester, const Options& options, std::v
 
 constexpr int kMenuPresses = 30;
 
-// The 50 descriptions as a peer's menu of the same height as the catalog's list.
+// The 50 descriptions as a peer's menu of a box of the screen's 25 rows: 17 rows of entries in both (the catalog's
+// list has 20), the most their frames, prompt and buttons leave.
 std::vector<std::string> MenuArguments(bool whiptail, std::string (*description)(int)) {
   std::vector<std::string> args{"--menu", "Выберите тест", "25", "80", whiptail ? "17" : "19"};
   for (int i = 1; i <= 50; ++i) {
@@ -153,7 +153,7 @@ std::vector<std::string> MenuArguments(bool whiptail, std::string (*description)
   return args;
 }
 
-// kMenuPresses Down keys as a terminal in the application cursor mode sends them: the peers switch the cursor keys
+// `presses` Down keys as a terminal in the application cursor mode sends them: the peers switch the cursor keys
 // to that form (smkx), as curses programs do.
 std::vector<std::string> PeerDownKeys(int presses) { return std::vector<std::string>(presses, "\x1bOB"); }
 
