@@ -78,7 +78,7 @@ void MeasurePagedOptions(const std::string& tester, bool raw, std::vector<Row>& 
   }
   const KeyFigure move = MedianCost(moves);
   const KeyFigure page = MedianCost(pages);
-  rows.push_back(KeyRow("bytes/key: highlight move, paged options (20 of 25 rows in 13)", move));
+  rows.push_back(KeyRow("bytes/key: highlight move, paged options (20 options of 25 rows, an area of 13)", move));
   rows.push_back(KeyRow("bytes/key: move that turns the options' page", page));
   // The peers' menus do not go round: down to the last option and up again.
   std::vector<std::string> keys = Repeated(kPeerDown, kPagedOptions - 1);
