@@ -5,7 +5,8 @@
 //   kit_bench [--runs N] [--raw] [--only SECTION] [--tester PATH]
 //     --runs N        start-up runs of each program (default 60); the other medians take fewer
 //     --raw           print the bytes each measured key press wrote, escaped, on standard error
-//     --only SECTION  one section: frame, keys, question, answer, startup, catalog, scan, memory, class
+//     --only SECTION  one section: frame, keys, question, answer, startup, catalog, scan, memory, class; or paged,
+//                     the paged screens' part of keys alone
 //     --tester PATH   another build of tester (to compare before and after a change)
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,14 +30,16 @@
 #include <thread>
 #include <vector>
 
+#include "bench_common.h"
 #include "fixtures.h"
 #include "floor_bytes.h"
 #include "harness/class_server.h"
 #include "harness/keys.h"
 #include "harness/pty_session.h"
 #include "harness/temp_dir.h"
+#include "key_cost.h"
+#include "paged_keys.h"
 #include "process_stats.h"
-#include "replay_terminal.h"
 #include "scan_speed.h"
 #include "startup_speed.h"
 
@@ -48,8 +52,6 @@ using e2e::PtySession;
 using e2e::ScreenSnapshot;
 using e2e::TempDir;
 
-constexpr std::string_view kTitleText = "Программа тестирования";
-constexpr std::string_view kTitleHint = "Продолжение";
 constexpr std::string_view kExitQuestion = "Закончить работу";
 constexpr std::string_view kDialogText = "Программа тестирования";
 
@@ -61,167 +63,6 @@ struct Options {
 
   bool Runs(std::string_view section) const { return only.empty() || only == section; }
 };
-
-// One line of the table.
-struct Row {
-  std::string figure;
-  std::string value;
-  std::string reference;
-  std::string ratio;
-  std::string target;
-  std::string verdict;
-};
-
-std::string Fixed(double value, int decimals = 2) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The bytes as C escapes, for reading what a key press wrote.
-std::string Escaped(std::string_view bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == 0x1b) out += "\\e";
-    else if (c < 0x20 || c == 0x7f) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02x", c);
-      out += code;
-    } else out += static_cast<char>(c);
-  }
-  return out;
-}
-
-void Require(const testing::AssertionResult& result, std::string_view what) {
-  if (!result) throw std::runtime_error(std::string(what) + ": " + result.message());
-}
-
-std::unique_ptr<PtySession> Start(const std::string& program, const std::vector<std::string>& args,
-                                  const std::filesystem::path& directory) {
-  e2e::LaunchOptions options;
-  options.program = program;
-  options.args = args;
-  options.working_directory = directory;
-  options.keep_raw_output = true;
-  return std::make_unique<PtySession>(options);
-}
-
-bool TitleShown(const ScreenSnapshot& screen) { return screen.Contains(kTitleText) && screen.Contains(kTitleHint); }
-
-// tester started in `directory`, on its title screen and waiting.
-std::unique_ptr<PtySession> StartAtTitle(const std::string& tester, const TempDir& directory) {
-  auto session = Start(tester, {}, directory.path());
-  Require(session->WaitUntil(TitleShown, "the title screen"), "title screen");
-  Require(session->WaitForQuiet(Duration{150}), "quiet title screen");
-  return session;
-}
-
-// What one key press wrote, beside the floors for the change it made: with cursor moves, colours and glyphs
-// only, and with the erase and repeat sequences the terminal offers as well.
-struct KeyCost {
-  uint64_t bytes = 0;
-  uint64_t plain_floor = 0;
-  uint64_t floor = 0;
-  std::string floor_bytes;  // the floor string with the extras, for --raw
-};
-
-CursorLook CursorOf(PtySession& session) {
-  const auto [column, row] = session.CursorPosition();
-  return {column, row, session.CursorVisible()};
-}
-
-// The terminal the harness emulates, as terminfo describes it.
-const TerminalExtras& Extras() {
-  static const TerminalExtras extras = ExtrasFromTerminfo("xterm-256color");
-  return extras;
-}
-
-// The floors for turning the screen the program had drawn with `history` into `after`; each floor string is
-// replayed on a fresh terminal after `history` and must leave `after` exactly, or the benchmark stops.
-KeyCost Floors(std::string_view history, const ScreenSnapshot& after, const CursorLook& cursor_after,
-               std::string_view label, std::string_view lead = "") {
-  ReplayTerminal terminal(after.columns(), after.rows());
-  terminal.Feed(history);
-  terminal.Feed(lead);
-  const ScreenSnapshot before = terminal.Screen();
-  KeyCost cost;
-  for (const bool extras : {false, true}) {
-    const std::string floor = std::string(lead) + FloorString(before, after, terminal.Cursor(), terminal.PenInForce(),
-                                                              cursor_after, extras ? Extras() : TerminalExtras{});
-    const std::string wrong = ReplayDifference(history, floor, after, cursor_after);
-    if (!wrong.empty()) {
-      throw std::runtime_error(std::string(label) + ": the floor string does not give the screen after: " + wrong +
-                               "\n  " + Escaped(floor));
-    }
-    (extras ? cost.floor : cost.plain_floor) = floor.size();
-    if (extras) cost.floor_bytes = floor;
-  }
-  return cost;
-}
-
-// Sends `key`, waits until the program has answered and gone quiet, and compares the screens.
-KeyCost MeasureKey(PtySession& session, std::string_view key, const Options& options, std::string_view label) {
-  const ScreenSnapshot before = session.Screen();
-  const uint64_t bytes_before = session.BytesReceived();
-  const size_t raw_before = session.RawOutput().size();
-  session.Send(key);
-  // No answer within the limit means the key changed nothing: 0 bytes, which is what the floor says too.
-  (void)session.WaitUntil([&](const ScreenSnapshot&) { return session.BytesReceived() > bytes_before; },
-                          "an answer to the key", Duration{1500});
-  Require(session.WaitForQuiet(Duration{120}), "quiet after a key");
-  const std::string_view raw = session.RawOutput();
-  const std::string_view history = raw.substr(0, raw_before);
-  {
-    ReplayTerminal replay(before.columns(), before.rows());
-    replay.Feed(history);
-    if (!(replay.Screen() == before)) throw std::runtime_error(std::string(label) + ": the replayed screen differs");
-  }
-  KeyCost cost = Floors(history, session.Screen(), CursorOf(session), label);
-  cost.bytes = session.BytesReceived() - bytes_before;
-  if (options.raw) {
-    std::cerr << label << ": " << cost.bytes << " bytes, floor " << cost.floor << " (plain " << cost.plain_floor
-              << ")\n  " << Escaped(raw.substr(raw_before)) << "\n  floor: " << Escaped(cost.floor_bytes) << "\n";
-  }
-  return cost;
-}
-
-// The medians of several presses of one key (or of a sequence whose cost is taken for each key).
-struct KeyFigure {
-  double bytes = 0;
-  double plain_floor = 0;
-  double floor = 0;
-};
-
-KeyFigure MedianCost(const std::vector<KeyCost>& costs) {
-  std::vector<double> bytes, plain, floors;
-  for (const KeyCost& cost : costs) {
-    bytes.push_back(static_cast<double>(cost.bytes));
-    plain.push_back(static_cast<double>(cost.plain_floor));
-    floors.push_back(static_cast<double>(cost.floor));
-  }
-  return {Median(bytes), Median(plain), Median(floors)};
-}
-
-constexpr double kFloorTarget = 1.2;
-
-Row KeyRow(const std::string& figure, const KeyFigure& cost) {
-  const double ratio = cost.floor > 0 ? cost.bytes / cost.floor : 0;
-  return {figure,
-          Fixed(cost.bytes, 0) + " B",
-          Fixed(cost.floor, 0) + " B floor (plain " + Fixed(cost.plain_floor, 0) + " B)",
-          cost.floor > 0 ? Fixed(ratio) : "-",
-          "<= " + Fixed(kFloorTarget, 1),
-          cost.floor > 0 && ratio <= kFloorTarget ? "ok" : "over"};
-}
 
 // The time from sending `key` to the last byte of the answer (the answer ends with `quiet` of silence).
 double KeyLatency(PtySession& session, std::string_view key, Duration quiet = Duration{60}) {
@@ -300,102 +141,89 @@ void MeasureFirstFrame(const std::string& tester, const Options& options, std::v
   rows.push_back(KeyRow("bytes: first frame, title screen", MedianCost({cost})));
 }
 
-// Rows that differ between two screens: more than two, and a list moved rather than its highlight.
-int ChangedRows(const ScreenSnapshot& before, const ScreenSnapshot& after) {
-  int rows = 0;
-  for (int row = 1; row <= after.rows(); ++row) rows += !(before.RowText(row) == after.RowText(row));
-  return rows;
-}
-
 constexpr int kMenuPresses = 30;
 
-// The bytes a peer's menu writes for each of `presses` Down keys from its top, split into plain highlight moves and
-// moves that scrolled the list (more than two rows changed); medians of each.
-struct MenuBytes {
-  double move = 0;
-  double scroll = 0;
-};
-
-MenuBytes PeerMenuBytes(const std::string& program, const std::vector<std::string>& args, const TempDir& directory) {
-  auto session = Start(program, args, directory.path());
-  Require(session->WaitForText(VariedDescription(1).substr(0, 20)), program + "'s menu");
-  Require(session->WaitForQuiet(Duration{200}), "quiet menu");
-  std::vector<double> moves, scrolls;
-  for (int i = 0; i < kMenuPresses; ++i) {
-    const ScreenSnapshot before = session->Screen();
-    const uint64_t bytes_before = session->BytesReceived();
-    // The peers switch the terminal's cursor keys to their application form (smkx), as curses programs do: the
-    // key comes as a terminal in that mode sends it.
-    session->Send("\x1bOB");
-    (void)session->WaitUntil([&](const ScreenSnapshot&) { return session->BytesReceived() > bytes_before; },
-                             "an answer to the key", Duration{1500});
-    Require(session->WaitForQuiet(Duration{120}), "quiet after a key");
-    const double bytes = static_cast<double>(session->BytesReceived() - bytes_before);
-    (ChangedRows(before, session->Screen()) > 2 ? scrolls : moves).push_back(bytes);
-  }
-  return {Median(moves), Median(scrolls)};
-}
-
-// The 50 descriptions as a peer's menu of the same height as the catalog's list.
-std::vector<std::string> MenuArguments(bool whiptail) {
+// The 50 descriptions as a peer's menu of a box of the screen's 25 rows: 17 rows of entries in both (the catalog's
+// list has 20), the most their frames, prompt and buttons leave.
+std::vector<std::string> MenuArguments(bool whiptail, std::string (*description)(int)) {
   std::vector<std::string> args{"--menu", "Выберите тест", "25", "80", whiptail ? "17" : "19"};
   for (int i = 1; i <= 50; ++i) {
     args.push_back(std::to_string(i));
-    args.push_back(VariedDescription(i));
+    args.push_back(description(i));
   }
   return args;
 }
 
-Row PeerRow(const std::string& figure, const KeyFigure& ours, double dialog, double whiptail) {
-  const double worst = std::min(dialog > 0 ? dialog : 1e9, whiptail > 0 ? whiptail : 1e9);
-  return {figure,
-          Fixed(ours.bytes, 0) + " B",
-          "dialog " + (dialog > 0 ? Fixed(dialog, 0) + " B" : std::string("-")) + ", whiptail " +
-              (whiptail > 0 ? Fixed(whiptail, 0) + " B" : std::string("-")),
-          worst < 1e9 ? Fixed(ours.bytes / worst) : "-",
-          "<= 1 x the fewer",
-          worst < 1e9 && ours.bytes <= worst ? "ok" : "over"};
+// `presses` Down keys as a terminal in the application cursor mode sends them: the peers switch the cursor keys
+// to that form (smkx), as curses programs do.
+std::vector<std::string> PeerDownKeys(int presses) { return std::vector<std::string>(presses, "\x1bOB"); }
+
+// The plain highlight moves and the moves that scroll the list, of kMenuPresses Down presses from the top of the
+// catalog in `session`; what tester wrote for each press goes to `answers`.
+struct CatalogMoves {
+  KeyFigure move;
+  KeyFigure scroll;
+};
+
+CatalogMoves MeasureCatalogDowns(PtySession& session, bool raw, std::vector<std::string>& answers) {
+  std::vector<KeyCost> moves, scrolls;
+  // The 50 entries take more rows than the list has: going down from the top, the list scrolls now and then.
+  for (int i = 0; i < kMenuPresses; ++i) {
+    const ScreenSnapshot before = session.Screen();
+    const size_t raw_before = session.RawOutput().size();
+    const KeyCost cost = MeasureKey(session, e2e::key::kDown, raw, "catalog Down");
+    answers.push_back(session.RawOutput().substr(raw_before));
+    (ChangedRows(before, session.Screen()) > 2 ? scrolls : moves).push_back(cost);
+  }
+  return {MedianCost(moves), MedianCost(scrolls)};
+}
+
+// The rows of one catalog's moves, beside the peers' menus of the same 50 descriptions.
+void CatalogMoveRows(const CatalogMoves& ours, std::string (*description)(int), const TempDir& directory, bool raw,
+                     const std::string& which, const std::string& peers, std::vector<Row>& rows) {
+  rows.push_back(KeyRow("bytes/key: highlight move, catalog of 50" + which, ours.move));
+  rows.push_back(KeyRow("bytes/key: move that scrolls the catalog's list" + which, ours.scroll));
+  PeerBytes dialog, whiptail;
+  const std::string first = Utf8Prefix(description(1), 20);
+  if (HavePeer("dialog")) {
+    dialog = MeasurePeerKeys("/usr/bin/dialog", MenuArguments(false, description), directory, first,
+                             PeerDownKeys(kMenuPresses), raw);
+  }
+  if (HavePeer("whiptail")) {
+    whiptail = MeasurePeerKeys("/usr/bin/whiptail", MenuArguments(true, description), directory, first,
+                               PeerDownKeys(kMenuPresses), raw);
+  }
+  rows.push_back(PeerRow("  highlight move beside the peers' menus of the same 50" + peers, ours.move.bytes,
+                         dialog.move, whiptail.move));
+  rows.push_back(
+      PeerRow("  scrolling move beside the peers' menus", ours.scroll.bytes, dialog.scroll, whiptail.scroll));
 }
 
 // Key presses in the catalog of the 50 large tests: highlight moves, moves that scroll the list, the help pop-up,
-// the yes/no dialog; beside them, dialog's and whiptail's menus of the same 50 descriptions.
+// the yes/no dialog; beside them, dialog's and whiptail's menus of the same 50 descriptions. Then the same moves
+// in a catalog whose descriptions each fit one line, which the peers' menus show whole as well.
 void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, const Options& options,
                         std::vector<Row>& rows) {
   auto session = StartAtTitle(tester, directory);
   session->Send(e2e::key::kEnter);
   Require(session->WaitForText("Найдено 50 тестов."), "catalog");
   Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
-  std::vector<KeyCost> moves, scrolls, help_open, help_close, dialog_open, dialog_close;
+  std::vector<KeyCost> help_open, help_close, dialog_open, dialog_close;
   // What tester wrote for each Down, and its CPU time over them all (the benchmark's own work, the floors, is not
   // tester's).
   std::vector<std::string> answers;
   const int64_t cpu_before = CpuNanoseconds(session->pid());
-  // The 50 entries take more rows than the list has: going down from the top, the list scrolls now and then.
-  for (int i = 0; i < kMenuPresses; ++i) {
-    const ScreenSnapshot before = session->Screen();
-    const size_t raw_before = session->RawOutput().size();
-    const KeyCost cost = MeasureKey(*session, e2e::key::kDown, options, "catalog Down");
-    answers.push_back(session->RawOutput().substr(raw_before));
-    (ChangedRows(before, session->Screen()) > 2 ? scrolls : moves).push_back(cost);
-  }
+  const CatalogMoves varied = MeasureCatalogDowns(*session, options.raw, answers);
   const int64_t cpu_after = CpuNanoseconds(session->pid());
   for (int i = 0; i < 3; ++i) {
-    help_open.push_back(MeasureKey(*session, e2e::key::kF1, options, "catalog F1"));
-    help_close.push_back(MeasureKey(*session, "x", options, "catalog help closed"));
-    dialog_open.push_back(MeasureKey(*session, e2e::key::Alt("x"), options, "catalog Alt+X"));
-    dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options, "catalog dialog No"));
+    help_open.push_back(MeasureKey(*session, e2e::key::kF1, options.raw, "catalog F1"));
+    help_close.push_back(MeasureKey(*session, "x", options.raw, "catalog help closed"));
+    dialog_open.push_back(MeasureKey(*session, e2e::key::Alt("x"), options.raw, "catalog Alt+X"));
+    dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options.raw, "catalog dialog No"));
   }
-  const KeyFigure move = MedianCost(moves);
-  const KeyFigure scroll = MedianCost(scrolls);
-  rows.push_back(KeyRow("bytes/key: highlight move, catalog of 50", move));
-  rows.push_back(KeyRow("bytes/key: move that scrolls the catalog's list", scroll));
-  MenuBytes dialog, whiptail;
-  if (access("/usr/bin/dialog", X_OK) == 0) dialog = PeerMenuBytes("/usr/bin/dialog", MenuArguments(false), directory);
-  if (access("/usr/bin/whiptail", X_OK) == 0) {
-    whiptail = PeerMenuBytes("/usr/bin/whiptail", MenuArguments(true), directory);
-  }
-  rows.push_back(PeerRow("  highlight move beside the peers' menus of the same 50", move, dialog.move, whiptail.move));
-  rows.push_back(PeerRow("  scrolling move beside the peers' menus", scroll, dialog.scroll, whiptail.scroll));
+  // The catalog shows a long description whole on two lines, the peers' menus cut it to one: the rows below are
+  // the same moves where every description fits one line of both.
+  CatalogMoveRows(varied, VariedDescription, directory, options.raw, "", " (they cut the long ones to a line)", rows);
   const double echo_us = EchoCpuMicroseconds(directory, answers);
   if (cpu_before >= 0 && cpu_after >= 0 && echo_us > 0) {
     const double ours_us = static_cast<double>(cpu_after - cpu_before) / 1000.0 / kMenuPresses;
@@ -403,22 +231,21 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
                     Fixed(ours_us, 1) + " us", Fixed(echo_us, 1) + " us a pty echo (cat) of the same bytes",
                     Fixed(ours_us / echo_us), "<= 2", ours_us <= 2 * echo_us ? "ok" : "over"});
   }
+  {
+    TempDir one_line;
+    WriteCatalog(one_line, 50, 0, OneLineDescription);
+    auto short_session = StartAtTitle(tester, one_line);
+    short_session->Send(e2e::key::kEnter);
+    Require(short_session->WaitForText("Найдено 50 тестов."), "catalog of one-line descriptions");
+    Require(short_session->WaitForQuiet(Duration{150}), "quiet catalog");
+    std::vector<std::string> unused;
+    const CatalogMoves one = MeasureCatalogDowns(*short_session, options.raw, unused);
+    CatalogMoveRows(one, OneLineDescription, one_line, options.raw, ", one line each", " (shown whole by all)", rows);
+  }
   rows.push_back(KeyRow("bytes/key: help pop-up opens (catalog)", MedianCost(help_open)));
   rows.push_back(KeyRow("bytes/key: help pop-up closes (catalog)", MedianCost(help_close)));
   rows.push_back(KeyRow("bytes/key: yes/no dialog opens (catalog)", MedianCost(dialog_open)));
   rows.push_back(KeyRow("bytes/key: yes/no dialog closes, No (catalog)", MedianCost(dialog_close)));
-}
-
-// tester in `directory` (one test), on the first question's screen.
-std::unique_ptr<PtySession> StartAtFirstQuestion(const std::string& tester, const TempDir& directory) {
-  auto session = StartAtTitle(tester, directory);
-  session->Send(e2e::key::kEnter);
-  Require(session->WaitForText(" 1. "), "catalog");
-  Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
-  session->Send(e2e::key::kEnter);
-  Require(session->WaitForText("Вопрос N1."), "first question");
-  Require(session->WaitForQuiet(Duration{150}), "quiet question");
-  return session;
 }
 
 // Key presses on the question screen of 20 options, and the time from Enter to the next question.
@@ -427,12 +254,12 @@ void MeasureLongTest(const std::string& tester, const Options& options, std::vec
   directory.WriteFile("long.tst", ListTest("Двести вопросов", 199, 20));
   auto session = StartAtFirstQuestion(tester, directory);
   std::vector<KeyCost> moves, help_open, help_close, dialog_open, dialog_close, next;
-  for (int i = 0; i < 9; ++i) moves.push_back(MeasureKey(*session, e2e::key::kDown, options, "question Down"));
+  for (int i = 0; i < 9; ++i) moves.push_back(MeasureKey(*session, e2e::key::kDown, options.raw, "question Down"));
   for (int i = 0; i < 3; ++i) {
-    help_open.push_back(MeasureKey(*session, e2e::key::kF1, options, "question F1"));
-    help_close.push_back(MeasureKey(*session, "x", options, "question help closed"));
-    dialog_open.push_back(MeasureKey(*session, e2e::key::Alt("x"), options, "question Alt+X"));
-    dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options, "question dialog No"));
+    help_open.push_back(MeasureKey(*session, e2e::key::kF1, options.raw, "question F1"));
+    help_close.push_back(MeasureKey(*session, "x", options.raw, "question help closed"));
+    dialog_open.push_back(MeasureKey(*session, e2e::key::Alt("x"), options.raw, "question Alt+X"));
+    dialog_close.push_back(MeasureKey(*session, e2e::key::kEsc, options.raw, "question dialog No"));
   }
   rows.push_back(KeyRow("bytes/key: highlight move, question of 20 options", MedianCost(moves)));
   std::vector<double> move_times;
@@ -473,7 +300,7 @@ void MeasureAnswerField(const std::string& tester, const Options& options, std::
   auto session = StartAtFirstQuestion(tester, directory);
   std::vector<KeyCost> typed;
   for (const char* letter : {"р", "и", "м", "а", "б", "в", "г", "д", "е"}) {
-    typed.push_back(MeasureKey(*session, letter, options, "answer letter"));
+    typed.push_back(MeasureKey(*session, letter, options.raw, "answer letter"));
   }
   rows.push_back(KeyRow("bytes/key: typed character in the answer field", MedianCost(typed)));
   std::vector<double> letter_times;
@@ -584,7 +411,8 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
   }
 }
 
-// Peak resident memory through a whole test run (catalog, three questions, the score, leaving), beside dialog.
+// Peak resident memory through a whole test run (catalog, three questions, the score, leaving), beside dialog's
+// and whiptail's.
 void MeasureMemory(const std::string& tester, const Options& options, std::vector<Row>& rows) {
   TempDir directory;
   directory.WriteFile("mixed.tst", MixedTest());
@@ -609,19 +437,25 @@ void MeasureMemory(const std::string& tester, const Options& options, std::vecto
   session->Send("д");
   Require(session->WaitForExitCode(0), "tester's end");
 
-  long theirs = -1;
-  if (access("/usr/bin/dialog", X_OK) == 0) {
-    auto peer = Start("/usr/bin/dialog", {"--msgbox", std::string(kDialogText), "7", "40"}, directory.path());
-    Require(peer->WaitForText(kDialogText), "dialog");
-    Require(peer->WaitForQuiet(Duration{100}), "quiet dialog");
-    theirs = PeakResidentKib(peer->pid());
-    peer->Send(e2e::key::kEnter);
-    Require(peer->WaitForExit(), "dialog's end");
-  }
-  rows.push_back({"peak resident memory, whole test run", std::to_string(ours) + " KiB",
-                  theirs > 0 ? std::to_string(theirs) + " KiB dialog" : "dialog missing",
-                  theirs > 0 ? Fixed(static_cast<double>(ours) / static_cast<double>(theirs)) : "-", "<= 1 x dialog",
-                  theirs > 0 ? (ours <= theirs ? "ok" : "over") : "-"});
+  // The peers with their message box on screen: as little as they show.
+  const auto peak_of = [&](const std::string& peer) -> long {
+    if (!HavePeer(peer)) return 0;
+    auto box = Start("/usr/bin/" + peer, {"--msgbox", std::string(kDialogText), "7", "40"}, directory.path());
+    Require(box->WaitForText(kDialogText), peer);
+    Require(box->WaitForQuiet(Duration{100}), "quiet " + peer);
+    const long theirs = PeakResidentKib(box->pid());
+    box->Send(e2e::key::kEnter);
+    Require(box->WaitForExit(), peer + "'s end");
+    return std::max(theirs, 0L);
+  };
+  const long dialog = peak_of("dialog");
+  const long whiptail = peak_of("whiptail");
+  const long fewer = std::min(dialog > 0 ? dialog : LONG_MAX, whiptail > 0 ? whiptail : LONG_MAX);
+  const auto kib = [](long value) { return value > 0 ? std::to_string(value) + " KiB" : std::string("missing"); };
+  rows.push_back({"peak resident memory, whole test run", kib(ours),
+                  "dialog " + kib(dialog) + ", whiptail " + kib(whiptail),
+                  fewer < LONG_MAX ? Fixed(static_cast<double>(ours) / static_cast<double>(fewer)) : "-",
+                  "<= 1 x the fewer", fewer < LONG_MAX ? (ours <= fewer ? "ok" : "over") : "-"});
 }
 
 // The live view with a full class of `sessions` files: its CPU over 5 s idle, and over 5 s while one session
@@ -786,6 +620,11 @@ int Main(int argc, char** argv) {
       std::cerr << "catalog keys...\n";
       MeasureCatalogKeys(tester, *large, options, rows);
     }
+    if (options.Runs("keys") || options.only == "paged") {
+      std::cerr << "paged options and paged commentary...\n";
+      MeasurePagedOptions(tester, options.raw, rows);
+      MeasurePagedCommentary(tester, options.raw, rows);
+    }
     if (options.Runs("question")) {
       std::cerr << "question keys and the 199 x 20 test...\n";
       MeasureLongTest(tester, options, rows);
@@ -796,9 +635,7 @@ int Main(int argc, char** argv) {
     }
     if (options.Runs("startup")) {
       std::cerr << "start-up, " << options.startup_runs << " runs each...\n";
-      for (StartupRow& row : MeasureStartup(tester, options.startup_runs)) {
-        rows.push_back({row.figure, row.value, row.reference, row.ratio, row.target, row.verdict});
-      }
+      for (Row& row : MeasureStartup(tester, options.startup_runs)) rows.push_back(std::move(row));
     }
     if (options.Runs("catalog")) {
       std::cerr << "catalog time...\n";

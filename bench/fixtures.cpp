@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "base/cp866.h"
 
@@ -40,6 +41,11 @@ std::string VariedDescription(int number) {
   // One in four takes two lines of the catalog; the rest from a few words to most of a line.
   const int length = number % 4 == 0 ? 90 + number % 30 : 12 + (number * 17) % 55;
   return Varied(number, length);
+}
+
+std::string OneLineDescription(int number) {
+  // At most about 55 columns: the peers' menus of 80 columns show such a text whole.
+  return Varied(number + 100, 8 + (number * 13) % 38);
 }
 
 std::string ListTest(const std::string& description, int questions, int options, size_t min_bytes) {
@@ -94,11 +100,63 @@ std::string TypedTest() {
 }
 
 void WriteLargeCatalog(const e2e::TempDir& directory, int count, size_t bytes) {
+  WriteCatalog(directory, count, bytes, VariedDescription);
+}
+
+void WriteCatalog(const e2e::TempDir& directory, int count, size_t bytes, std::string (*description)(int)) {
   for (int i = 1; i <= count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "test%02d.tst", i);
-    directory.WriteFile(name, ListTest(VariedDescription(i), 1, 4, bytes));
+    directory.WriteFile(name, ListTest(description(i), 1, 4, bytes));
   }
+}
+
+std::vector<std::string> PagedOptionTexts(int options) {
+  std::vector<std::string> texts;
+  for (int k = 1; k <= options; ++k) {
+    // One in four takes two rows of the answer area (77 columns each), the rest from a word to most of a row.
+    texts.push_back(Varied(k * 7 + 3, k % 4 == 0 ? 75 + k % 20 : 4 + (k * 11) % 50));
+  }
+  return texts;
+}
+
+std::string PagedOptionsTest(int options) {
+  std::string file;
+  AddLine(file, "~Тест с длинным списком ответов");
+  // A question of four rows leaves the answer area thirteen.
+  AddLine(file, "#" + Varied(5, 200) + "?");
+  const std::vector<std::string> texts = PagedOptionTexts(options);
+  for (size_t k = 0; k < texts.size(); ++k) {
+    AddLine(file, "!" + texts[k]);
+    AddLine(file, k == 0 ? "@1" : "@0");
+  }
+  AddLine(file, "-");
+  return file;
+}
+
+std::vector<std::string> CommentaryTextLines(int file_lines) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= file_lines; ++i) {
+    // Lines of a few words to several screen lines, and one blank, as a teacher writes them.
+    if (i % 11 == 6) lines.emplace_back();
+    else lines.push_back(Varied(i * 5 + 1, i % 3 == 0 ? 120 + i % 50 : 10 + (i * 23) % 60) + ".");
+  }
+  return lines;
+}
+
+std::string PagedCommentaryTest(int file_lines) {
+  std::string file;
+  AddLine(file, "~Тест с длинным комментарием");
+  AddLine(file, "#Сколько будет дважды два?");
+  AddLine(file, "!Четыре");
+  AddLine(file, "@1");
+  AddLine(file, "!Пять");
+  AddLine(file, "@0");
+  AddLine(file, "-");
+  AddLine(file, "^1");
+  for (const std::string& line : CommentaryTextLines(file_lines)) AddLine(file, line);
+  AddLine(file, "-");
+  return file;
 }
 
 }  // namespace kit::bench

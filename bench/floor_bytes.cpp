@@ -291,6 +291,20 @@ class FloorSearch {
     const int glyph_size = static_cast<int>(glyph.size());
 
     Relax(State(target_row, target_column + 1, wanted), base + glyph_size, state, reach + sgr + glyph);
+    // Or to an earlier cell of the row from which the cells up to the target already show what they must in the
+    // wanted colours: the colours first, then those cells written again (a line feed and a carriage return and a
+    // blank can cost less than a move to the target).
+    for (int from = target - 1; from >= (target_row - 1) * columns_; --from) {
+      if (!correct_[from] || colour_[from] != wanted) break;
+      const size_t again = glyph_bytes_before_[target] - glyph_bytes_before_[from];
+      if (again >= reach.size()) break;
+      const std::string way = Reach(column, row, pen, from, !is_start);
+      if (way.size() + again >= reach.size()) continue;
+      // The cursor then stands at the target with the colours in force: every way on from there (a repeat, an erase)
+      // is open.
+      Relax(State(target_row, target_column, wanted), cost + static_cast<int>(way.size() + sgr.size() + again), state,
+            way + sgr + Glyphs(from, target));
+    }
     // Only an ASCII glyph is repeated, as the presenter does: many terminals repeat nothing else reliably.
     if (extras_.repeat && glyph_size == 1) {
       // libvterm 0.1 waits to wrap after a repeat that ends on the column before the last, as no terminal should;
@@ -405,6 +419,31 @@ std::string RegionMoveString(const RegionMove& move, int rows) {
   return "\x1b[" + top + (bottom.empty() ? "" : ";" + bottom) + "r" + scroll + "\x1b[r";
 }
 
+// The same move by lines deleted and inserted, from the cursor at (column, row): each at column 1 of its row, where
+// the cursor stays. Rows moved up: deleted at the region's top (the rows below come up), inserted again above the rows
+// below it; moved down: deleted above the rows below, inserted at the top. A region that ends at the screen's foot
+// needs one of the two. `end_row` gets the row the cursor is left on.
+std::string LineMoveString(const RegionMove& move, int rows, int column, int row, bool tabs, int& end_row) {
+  const int count = std::abs(move.shift);
+  const int above_the_rest = move.last - count + 1;
+  std::vector<std::pair<int, char>> steps;  // (row, final byte)
+  if (move.shift > 0) {
+    steps.emplace_back(move.first, 'M');
+    if (move.last < rows) steps.emplace_back(above_the_rest, 'L');
+  } else {
+    if (move.last < rows) steps.emplace_back(above_the_rest, 'M');
+    steps.emplace_back(move.first, 'L');
+  }
+  std::string out;
+  for (const auto& [at, final] : steps) {
+    out += MoveString(column, row, 1, at, tabs) + Csi(count, final);
+    column = 1;
+    row = at;
+  }
+  end_row = row;
+  return out;
+}
+
 // `before` once the terminal has done `move`, the rows that came in blank in `pen`.
 ScreenSnapshot AfterRegionMove(const ScreenSnapshot& before, const RegionMove& move, const Pen& pen) {
   ScreenSnapshot moved = before;
@@ -501,10 +540,23 @@ std::string FloorString(const ScreenSnapshot& before, const ScreenSnapshot& afte
       KeepShorter(best, from_clear.Run(SgrString(pen_before, pen) + "\x1b[2J", pen));
     }
   }
-  if (extras.scroll_region) {
-    const std::vector<RegionMove> moves = RegionMoves(before, after);
-    for (size_t i = 0; i < moves.size() && i < 4; ++i) {
-      const RegionMove& move = moves[i];
+  if (extras.scroll_region || extras.insert_delete_lines) {
+    const std::vector<RegionMove> found = RegionMoves(before, after);
+    // Each region as found, and reaching on to the screen's top or foot: rows beyond it that move with it, if they
+    // come out right or cheaper to put right, spare a parameter or a second line operation.
+    std::vector<RegionMove> moves;
+    for (size_t i = 0; i < found.size() && i < 4; ++i) {
+      for (const int first : {found[i].first, 1}) {
+        for (const int last : {found[i].last, after.rows()}) {
+          const RegionMove move{first, last, found[i].shift, found[i].gain};
+          const bool known = std::any_of(moves.begin(), moves.end(), [&](const RegionMove& m) {
+            return m.first == move.first && m.last == move.last && m.shift == move.shift;
+          });
+          if (!known) moves.push_back(move);
+        }
+      }
+    }
+    for (const RegionMove& move : moves) {
       // The rows that come in take the colours in force: those before, or those of the first cell coming in.
       const int incoming = move.shift > 0 ? move.last - move.shift + 1 : move.first;
       const Cell& first_in = after.At(1, incoming);
@@ -513,8 +565,17 @@ std::string FloorString(const ScreenSnapshot& before, const ScreenSnapshot& afte
       for (const Pen& pen : pens) {
         if (pen.fore == kUnknownColor || pen.back == kUnknownColor) continue;
         const ScreenSnapshot moved = AfterRegionMove(before, move, pen);
-        FloorSearch from_moved(moved, after, CursorLook{1, 1, cursor_before.visible}, pen, cursor_after, extras);
-        KeepShorter(best, from_moved.Run(SgrString(pen_before, pen) + RegionMoveString(move, after.rows()), pen));
+        if (extras.scroll_region) {
+          FloorSearch from_moved(moved, after, CursorLook{1, 1, cursor_before.visible}, pen, cursor_after, extras);
+          KeepShorter(best, from_moved.Run(SgrString(pen_before, pen) + RegionMoveString(move, after.rows()), pen));
+        }
+        if (extras.insert_delete_lines) {
+          const int column = cursor_before.column >= after.columns() ? after.columns() + 1 : cursor_before.column;
+          int row = 1;
+          const std::string lines = LineMoveString(move, after.rows(), column, cursor_before.row, extras.tabs, row);
+          FloorSearch from_lines(moved, after, CursorLook{1, row, cursor_before.visible}, pen, cursor_after, extras);
+          KeepShorter(best, from_lines.Run(SgrString(pen_before, pen) + lines, pen));
+        }
       }
     }
   }

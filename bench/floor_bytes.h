@@ -29,16 +29,17 @@ struct Pen {
 
 /// What the terminal offers beyond cursor moves, colours and glyphs (its terminfo entry says which).
 struct TerminalExtras {
-  bool erase_characters = false;  ///< ECH, CSI n X (ech)
-  bool erase_line = false;        ///< EL, CSI K (el)
-  bool erase_display = false;     ///< ED, CSI J and CSI 2J (ed)
-  bool repeat = false;            ///< REP, CSI n b (rep)
-  bool wrap = false;              ///< a glyph after the last column goes on at the next row's start (am and xenl)
-  bool tabs = false;              ///< HT and CBT to tab stops every 8 columns (ht, cbt, it#8)
-  bool scroll_region = false;     ///< DECSTBM with SU and SD, which scroll the region alone (csr, indn, rin)
+  bool erase_characters = false;     ///< ECH, CSI n X (ech)
+  bool erase_line = false;           ///< EL, CSI K (el)
+  bool erase_display = false;        ///< ED, CSI J and CSI 2J (ed)
+  bool repeat = false;               ///< REP, CSI n b (rep)
+  bool wrap = false;                 ///< a glyph after the last column goes on at the next row's start (am and xenl)
+  bool tabs = false;                 ///< HT and CBT to tab stops every 8 columns (ht, cbt, it#8)
+  bool scroll_region = false;        ///< DECSTBM with SU and SD, which scroll the region alone (csr, indn, rin)
+  bool insert_delete_lines = false;  ///< IL and DL, CSI n L and CSI n M: rows pushed down or pulled up (il, dl)
 
   /// Every one of them, as xterm has.
-  static TerminalExtras All() { return {true, true, true, true, true, true, true}; }
+  static TerminalExtras All() { return {true, true, true, true, true, true, true, true}; }
 };
 
 /// The extras the terminfo entry of `terminal` (a TERM name) offers; none when terminfo does not know it.
@@ -69,7 +70,8 @@ std::string MoveString(int from_column, int from_row, int to_column, int to_row,
 /// or by writing unchanged cells over again; the colours change by the shortest SGR from those in force; where `extras`
 /// allow, runs of blanks are erased (ECH, EL, ED below the cursor or the whole screen first), runs of one glyph
 /// repeated (REP), a full row runs on into the next, the cursor moves by tabs (HT, CBT) and rows of a region move first
-/// (DECSTBM with SU or SD, the rows that come in blank in the colours in force).
+/// (DECSTBM with SU or SD, or lines deleted and inserted with DL and IL; the rows that come in blank in the colours in
+/// force).
 std::string FloorString(const e2e::ScreenSnapshot& before, const e2e::ScreenSnapshot& after,
                         const CursorLook& cursor_before, const Pen& pen_before, const CursorLook& cursor_after,
                         const TerminalExtras& extras);

@@ -37,19 +37,6 @@ struct Contender {
   std::vector<double> times;
 };
 
-std::string Fixed(double value, int decimals = 2) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 e2e::ScreenSnapshot Replayed(std::string_view bytes) {
   ReplayTerminal terminal;
   terminal.Feed(bytes);
@@ -101,7 +88,7 @@ double TimedStart(Contender& contender, const std::string& directory) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-StartupRow Beside(const std::string& figure, const Contender& ours, const Contender& theirs, double target) {
+Row Beside(const std::string& figure, const Contender& ours, const Contender& theirs, double target) {
   const double a = Median(ours.times);
   const double b = Median(theirs.times);
   return {figure,
@@ -114,10 +101,10 @@ StartupRow Beside(const std::string& figure, const Contender& ours, const Conten
 
 }  // namespace
 
-std::vector<StartupRow> MeasureStartup(const std::string& tester, int runs) {
+std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   e2e::TempDir directory;
   const std::string folder = directory.path().string();
-  std::vector<StartupRow> rows;
+  std::vector<Row> rows;
 
   Contender ours{"tester", tester, {}, {kTitleText, kTitleHint}, {}, {}, {}};
   long idle_ticks = 0;

@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
-namespace kit::bench {
+#include "bench_common.h"
 
-/// One line of the start-up's part of the table.
-struct StartupRow {
-  std::string figure;     ///< what was measured
-  std::string value;      ///< tester's figure
-  std::string reference;  ///< what it stands beside
-  std::string ratio;      ///< value / reference, or "-"
-  std::string target;     ///< the target, or "report"
-  std::string verdict;    ///< "ok", "over" or "-"
-};
+namespace kit::bench {
 
 /// Starts each program `runs` times, in turn, on a fresh pseudo-terminal. A first untimed run of each finds its
 /// complete first frame (the expected texts shown, then quiet) and its length in bytes; each timed run stops the
 /// clock when that many bytes have come, and its screen, rebuilt from them afterwards, must be that frame's.
 /// Throws std::runtime_error when a program does not start or shows another screen.
-std::vector<StartupRow> MeasureStartup(const std::string& tester, int runs);
+std::vector<Row> MeasureStartup(const std::string& tester, int runs);
 
 }  // namespace kit::bench

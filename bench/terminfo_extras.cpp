@@ -28,6 +28,7 @@ TerminalExtras ExtrasFromTerminfo(const char* terminal) {
   extras.wrap = tigetflag("am") > 0 && tigetflag("xenl") > 0;
   extras.tabs = Offers("ht") && Offers("cbt") && tigetnum("it") == 8;
   extras.scroll_region = Offers("csr") && Offers("indn") && Offers("rin");
+  extras.insert_delete_lines = Offers("il") && Offers("dl");
   del_curterm(loaded);
   return extras;
 }

@@ -104,7 +104,7 @@ void ExpectFloor(const FloorCase& c) {
     const std::string floor = FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after,
                                           extras ? TerminalExtras::All() : TerminalExtras{});
     EXPECT_EQ(ReplayDifference(c.history, floor, after, c.cursor_after), "") << c.name << (extras ? "" : ", plain");
-    EXPECT_EQ(floor.size(), extras ? c.with_extras : c.plain) << c.name << (extras ? "" : ", plain");
+    EXPECT_EQ(floor.size(), extras ? c.with_extras : c.plain) << c.name << (extras ? "" : ", plain") << ": " << floor;
   }
 }
 
@@ -128,8 +128,8 @@ TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
        kBlueScreen,
        [](ScreenSnapshot& s) { PutText(s, 10, 3, std::string(60, '-'), 15, 1); },
        {1, 1, false},
-       6 + 1 + 5,  // ESC[3;10H - ESC[59b
-       6 + 60},    // or every glyph
+       3 + 1 + 1 + 5,  // LF LF HT to column 9, its blank again, - ESC[59b
+       6 + 60},        // or every glyph
       {"a frame line: many terminals repeat ASCII alone, so its glyphs are written",
        kBlueScreen,
        [](ScreenSnapshot& s) {
@@ -138,8 +138,14 @@ TEST(FloorStringTest, ReplayedGivesTheScreenAfterInTheFewestBytes) {
          PutText(s, 10, 3, line, 15, 1);
        },
        {1, 1, false},
-       6 + 60 * 3,
+       3 + 1 + 60 * 3,  // LF LF HT, the blank, the glyphs
        6 + 60 * 3},
+      {"new text in the colours of a blank before it: the colours, then the blank written again",
+       kBlueScreen + "\x1b[25;1H\x1b[30;47m Old\x1b[22;1H\x1b[97;44m",
+       [](ScreenSnapshot& s) { PutText(s, 2, 25, "New", 0, 7); },
+       {1, 1, false},
+       3 + 8 + 4,   // three line feeds, ESC[30;47m, the blank and the text
+       3 + 8 + 4},  // rather than ESC[25;2H before the colours
       {"a row of text blanked out",
        kBlueScreen + "\x1b[5;1HSome text here",
        [](ScreenSnapshot& s) { PutText(s, 1, 5, std::string(80, ' '), 15, 1); },
@@ -207,15 +213,37 @@ TEST(FloorStringTest, RowsThatMovedAreMovedInTheirRegion) {
   ScrollListUp(after);
   TerminalExtras without = TerminalExtras::All();
   without.scroll_region = false;
-  const std::string floor =
-      FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), {1, 1, false}, TerminalExtras::All());
-  const std::string drawn =
-      FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), {1, 1, false}, without);
-  EXPECT_EQ(ReplayDifference(history, floor, after, {1, 1, false}), "");
-  EXPECT_EQ(ReplayDifference(history, drawn, after, {1, 1, false}), "");
+  without.insert_delete_lines = false;
+  TerminalExtras region_only = TerminalExtras::All();
+  region_only.insert_delete_lines = false;
+  const auto floor_with = [&](const TerminalExtras& extras) {
+    return FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), {1, 1, false}, extras);
+  };
+  const std::string floor = floor_with(TerminalExtras::All());
+  const std::string region = floor_with(region_only);
+  const std::string drawn = floor_with(without);
+  for (const std::string& bytes : {floor, region, drawn}) {
+    EXPECT_EQ(ReplayDifference(history, bytes, after, {1, 1, false}), "") << bytes;
+  }
   // ESC[3;22r ESC[S ESC[r, then ESC[22;3H New.
-  EXPECT_LE(floor.size(), 8u + 3 + 3 + 7 + 3) << floor;
-  EXPECT_GT(drawn.size(), 5 * floor.size());
+  EXPECT_LE(region.size(), 8u + 3 + 3 + 7 + 3) << region;
+  // ESC[3H ESC[M, then ESC[22;3H New: the rows below are blank, so deleting a line at the top is the whole move.
+  EXPECT_LE(floor.size(), 4u + 3 + 7 + 3) << floor;
+  EXPECT_LT(floor.size(), region.size());
+  EXPECT_GT(drawn.size(), 5 * region.size());
+}
+
+// The list between a title and a foot line, which stay where they are.
+std::string FramedListHistory() { return ListHistory() + "\x1b[1;3HTitle\x1b[24;3HFoot\x1b[22H"; }
+
+// The same list moved down by one, a new entry at its top.
+void ScrollListDown(ScreenSnapshot& s) {
+  for (int row = 22; row >= 4; --row) {
+    PutText(s, 1, row, std::string(80, ' '), 15, 1);
+    PutText(s, 3, row, std::string(static_cast<size_t>(row - 1), static_cast<char>('a' + row - 1)), 15, 1);
+  }
+  PutText(s, 1, 3, std::string(80, ' '), 15, 1);
+  PutText(s, 3, 3, "New", 15, 1);
 }
 
 // The screen `bytes` leave after `history`, and then after a line feed at the screen's foot, which scrolls the whole
@@ -232,25 +260,43 @@ std::string Outcome(const std::string& history, const std::string& bytes) {
 // The benchmark's yardstick has no byte to spare: each floor, with any one byte dropped, no longer gives the screen
 // (or leaves the terminal in another state).
 TEST(FloorStringTest, NoByteOfAFloorCanBeDropped) {
-  const std::vector<FloorCase> cases = {
-      {"a word", kBlueScreen, [](ScreenSnapshot& s) { PutText(s, 30, 9, "Да", 14, 1); }, {1, 1, false}, 0, 0},
-      {"a list moved up", ListHistory(), ScrollListUp, {1, 1, false}, 0, 0},
-      {"a row blanked",
-       kBlueScreen + "\x1b[5;1HSome text here",
-       [](ScreenSnapshot& s) { PutText(s, 1, 5, std::string(80, ' '), 15, 1); },
-       {4, 7, true},
-       0,
-       0},
+  TerminalExtras region_only = TerminalExtras::All();
+  region_only.insert_delete_lines = false;
+  const std::vector<std::pair<FloorCase, TerminalExtras>> cases = {
+      {{"a word", kBlueScreen, [](ScreenSnapshot& s) { PutText(s, 30, 9, "Да", 14, 1); }, {1, 1, false}, 0, 0},
+       TerminalExtras::All()},
+      {{"a list moved up in its region", ListHistory(), ScrollListUp, {1, 1, false}, 0, 0}, region_only},
+      {{"a list moved up by lines deleted and inserted", FramedListHistory(), ScrollListUp, {1, 1, false}, 0, 0},
+       TerminalExtras::All()},
+      {{"a list moved down by lines deleted and inserted", FramedListHistory(), ScrollListDown, {1, 1, false}, 0, 0},
+       TerminalExtras::All()},
+      {{"a blank written again after the colours",
+        kBlueScreen + "\x1b[25;1H\x1b[30;47m Old\x1b[22;1H\x1b[97;44m",
+        [](ScreenSnapshot& s) { PutText(s, 2, 25, "New", 0, 7); },
+        {1, 1, false},
+        0,
+        0},
+       TerminalExtras::All()},
+      {{"a row blanked",
+        kBlueScreen + "\x1b[5;1HSome text here",
+        [](ScreenSnapshot& s) { PutText(s, 1, 5, std::string(80, ' '), 15, 1); },
+        {4, 7, true},
+        0,
+        0},
+       TerminalExtras::All()},
   };
-  for (const FloorCase& c : cases) {
+  for (const auto& [c, extras] : cases) {
     ReplayTerminal terminal;
     terminal.Feed(c.history);
     const ScreenSnapshot before = terminal.Screen();
     ScreenSnapshot after = before;
     c.change(after);
     const std::string floor =
-        FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after, TerminalExtras::All());
+        FloorString(before, after, terminal.Cursor(), terminal.PenInForce(), c.cursor_after, extras);
     ASSERT_EQ(ReplayDifference(c.history, floor, after, c.cursor_after), "") << c.name;
+    if (c.name.find("deleted and inserted") != std::string::npos) {
+      EXPECT_NE(floor.find("\x1b[L"), std::string::npos) << c.name << ": " << floor;
+    }
     const std::string outcome = Outcome(c.history, floor);
     for (size_t at = 0; at < floor.size(); ++at) {
       const std::string dropped = floor.substr(0, at) + floor.substr(at + 1);
@@ -279,9 +325,9 @@ TEST(FloorStringTest, TheCursorCostsAMoveOnlyWhereItIsNotAlready) {
 TEST(TerminfoExtrasTest, KnowsWhatXtermAndTheVt100Offer) {
   const TerminalExtras xterm = ExtrasFromTerminfo("xterm-256color");
   EXPECT_TRUE(xterm.erase_characters && xterm.erase_line && xterm.erase_display && xterm.repeat && xterm.wrap);
-  EXPECT_TRUE(xterm.tabs && xterm.scroll_region);
+  EXPECT_TRUE(xterm.tabs && xterm.scroll_region && xterm.insert_delete_lines);
   const TerminalExtras vt100 = ExtrasFromTerminfo("vt100");
-  EXPECT_FALSE(vt100.erase_characters || vt100.repeat || vt100.scroll_region);
+  EXPECT_FALSE(vt100.erase_characters || vt100.repeat || vt100.scroll_region || vt100.insert_delete_lines);
   EXPECT_TRUE(vt100.erase_line && vt100.erase_display);
 }
 
