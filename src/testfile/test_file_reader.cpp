@@ -5,6 +5,7 @@
 
 #include "base/cp866.h"
 #include "testfile/file_char.h"
+#include "testfile/line_end_search.h"
 #include "testfile/text_encoding.h"
 
 namespace kit {
@@ -82,21 +83,19 @@ void TestFileReader::StartText(bool complete) {
     position_ = kUtf16LeByteOrderMark.size();
     byte_order_mark_ = true;
   }
-  std::fill(std::begin(next_), std::end(next_), kNotFound);
-  std::fill(std::begin(searched_), std::end(searched_), size_t{0});
+  line_end_ = kNotFound;
+  searched_ = 0;
   shape_ = LineShape{};
   ended_ = false;
 }
 
 bool TestFileReader::Refill(size_t count, size_t block) {
   while (!file_done_ && end_ - position_ < count) {
-    // Drop the bytes consumed; the places NextByte found move with the rest.
+    // Drop the bytes consumed; the place NextLineEnd found moves with the rest.
     std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
     end_ -= position_;
-    for (size_t slot = 0; slot < 3; ++slot) {
-      next_[slot] = next_[slot] != kNotFound && next_[slot] >= position_ ? next_[slot] - position_ : kNotFound;
-      searched_[slot] = searched_[slot] > position_ ? searched_[slot] - position_ : 0;
-    }
+    line_end_ = line_end_ != kNotFound && line_end_ >= position_ ? line_end_ - position_ : kNotFound;
+    searched_ = searched_ > position_ ? searched_ - position_ : 0;
     position_ = 0;
     const size_t want = std::max(count, block);
     // The buffer only grows, so the room for a read is cleared once, not at every block.
@@ -143,17 +142,17 @@ bool TestFileReader::AtEnd() const {
   return ended_ || position_ >= end_ || CtrlZNext();
 }
 
-size_t TestFileReader::SearchByte(size_t slot, char byte) {
-  const size_t from = std::max(position_, searched_[slot]);
-  const void* hit = from < end_ ? std::memchr(buffer_.data() + from, byte, end_ - from) : nullptr;
-  if (hit == nullptr) {
-    next_[slot] = kNotFound;
-    searched_[slot] = end_;
+size_t TestFileReader::SearchLineEnd() {
+  const size_t from = std::max(position_, searched_);
+  const size_t found = from + FindByteLineEnd(buffer_.data() + from, end_ - from);
+  if (found == end_) {
+    line_end_ = kNotFound;
+    searched_ = end_;
     return kNotFound;
   }
-  next_[slot] = static_cast<size_t>(static_cast<const char*>(hit) - buffer_.data());
-  searched_[slot] = next_[slot] + 1;
-  return next_[slot];
+  line_end_ = found;
+  searched_ = found + 1;
+  return found;
 }
 
 void TestFileReader::TakeChar(std::string& line, int32_t ch) {
@@ -233,7 +232,7 @@ void TestFileReader::ReadByteLine(std::string& line, const std::string_view* mar
       ended_ = true;
       return;
     }
-    const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
+    const size_t stop = NextLineEnd();
     const size_t view_end = stop == kNotFound ? end_ : stop;
     if (first && markers != nullptr && position_ < view_end) {
       // The first character alone (a stop right after its first byte takes it whole), to see whether the line is
@@ -272,33 +271,7 @@ void TestFileReader::ReadByteLine(std::string& line, const std::string_view* mar
 }
 
 size_t TestFileReader::NextUtf16LineEnd() const {
-  // A unit is a line end or Ctrl-Z only by its own value. Four units at a time are passed over while none of them
-  // is below 0x20 (a borrow out of a unit's top bit, where the unit's own top bit is clear, tells one that is);
-  // the few that are (tabs, line ends) are then looked at one by one.
-  const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
-  const bool little = encoding_ == TextEncoding::kUtf16Le;
-  constexpr uint64_t kLowByte = 0x00FF00FF00FF00FFULL;
-  constexpr uint64_t kThirtyTwo = 0x0020002000200020ULL;
-  constexpr uint64_t kTopBits = 0x8000800080008000ULL;
-  const size_t high = little ? 1 : 0;
-  size_t pos = position_;
-  while (pos + 1 < end_) {
-    if (pos + 8 <= end_) {
-      uint64_t word = 0;
-      std::memcpy(&word, bytes + pos, sizeof word);
-      if (!little) word = ((word & kLowByte) << 8) | ((word >> 8) & kLowByte);
-      if (((word - kThirtyTwo) & ~word & kTopBits) == 0) {
-        pos += 8;
-        continue;
-      }
-    }
-    if (bytes[pos + high] == 0) {
-      const uint8_t low = bytes[pos + 1 - high];
-      if (low == kLineFeed || low == kCarriageReturn || low == kCtrlZ) return pos;
-    }
-    pos += 2;
-  }
-  return pos;
+  return position_ + FindUtf16LineEnd(buffer_.data() + position_, end_ - position_, encoding_ == TextEncoding::kUtf16Be);
 }
 
 void TestFileReader::ReadUtf16Line(std::string& line, const std::string_view* markers) {
@@ -369,7 +342,7 @@ bool TestFileReader::PassOverPlainLine(std::string_view markers, char& first) {
       markers.find(lead) != std::string_view::npos) {
     return false;
   }
-  const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
+  const size_t stop = NextLineEnd();
   // The line's end must be among the bytes read, and after a carriage return the byte that may be its line feed.
   if (stop == kNotFound || (buffer_[stop] == kCarriageReturn && stop + 1 >= end_ && !file_done_)) return false;
   shape_ = LineShape{};

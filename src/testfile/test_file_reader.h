@@ -103,13 +103,13 @@ class TestFileReader {
   }
   // Fill's reading.
   bool Refill(size_t count, size_t block);
-  // Where the next byte `byte` (one of the line-end bytes, slot `slot`) lies at or after position_; npos if not
-  // among the bytes read so far. Each search goes on from where the last one ended.
-  size_t NextByte(size_t slot, char byte) {
-    return next_[slot] != std::string::npos && next_[slot] >= position_ ? next_[slot] : SearchByte(slot, byte);
+  // Where the next carriage return, line feed or Ctrl-Z lies at or after position_ (in an encoding of byte units);
+  // npos if none is among the bytes read so far. Each search goes on from where the last one ended.
+  size_t NextLineEnd() {
+    return line_end_ != std::string::npos && line_end_ >= position_ ? line_end_ : SearchLineEnd();
   }
-  // NextByte's search.
-  size_t SearchByte(size_t slot, char byte);
+  // NextLineEnd's search.
+  size_t SearchLineEnd();
   // Takes the characters of a one-byte-unit encoding at position_..`stop` into `line`; `view_end` bounds a
   // UTF-8 sequence that starts before `stop`.
   void TakeBytes(std::string& line, size_t stop, size_t view_end);
@@ -141,8 +141,8 @@ class TestFileReader {
   std::string buffer_;  // the bytes read and not yet consumed are [position_, end_); past end_, room for a read
   size_t position_ = 0;
   size_t end_ = 0;
-  size_t next_[3] = {};      // NextByte: the last place found of CR, LF and Ctrl-Z, or npos
-  size_t searched_[3] = {};  // NextByte: how far the buffer has been searched for each
+  size_t line_end_ = std::string::npos;  // NextLineEnd: the last line end or Ctrl-Z found, or npos
+  size_t searched_ = 0;                  // NextLineEnd: how far the buffer has been searched
   bool file_done_ = true;    // the physical end has been read into buffer_
   bool ended_ = true;        // a Ctrl-Z or the end was met: no line is left
   bool read_failed_ = false;

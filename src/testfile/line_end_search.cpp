@@ -1,0 +1,199 @@
+#include "testfile/line_end_search.h"
+
+#include <cstdint>
+
+#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
+#define KIT_LINE_END_SEARCH_X86 1
+#include <immintrin.h>
+#else
+#define KIT_LINE_END_SEARCH_X86 0
+#endif
+
+namespace kit {
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kCtrlZ = 26;
+
+bool IsLineEnd(uint32_t unit) { return unit == kCarriageReturn || unit == kLineFeed || unit == kCtrlZ; }
+
+size_t FindByteLineEndPlain(const char* bytes, size_t size) {
+  for (size_t pos = 0; pos < size; ++pos) {
+    if (IsLineEnd(static_cast<uint8_t>(bytes[pos]))) return pos;
+  }
+  return size;
+}
+
+size_t FindUtf16LineEndPlain(const char* bytes, size_t size, bool big_endian) {
+  const size_t whole = size & ~size_t{1};
+  const size_t high = big_endian ? 0 : 1;
+  for (size_t pos = 0; pos < whole; pos += 2) {
+    if (bytes[pos + high] == 0 && IsLineEnd(static_cast<uint8_t>(bytes[pos + 1 - high]))) return pos;
+  }
+  return whole;
+}
+
+#if KIT_LINE_END_SEARCH_X86
+
+// Each vector search goes a vector at a time from the start, and ends with one vector that overlaps the bytes
+// already searched and ends at `size`, so that no byte past the range is read. A mask has one bit per byte.
+
+unsigned CountTrailingZeros(uint32_t mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+
+// The bytes of the 16 at `at` that equal one of the three.
+uint32_t HitsSse2(const char* at, __m128i a, __m128i b, __m128i c) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)), _mm_cmpeq_epi8(v, c));
+  return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+}
+
+// The units of the 8 at `at` that equal one of the three.
+uint32_t UnitHitsSse2(const char* at, __m128i a, __m128i b, __m128i c) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i hits =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)), _mm_cmpeq_epi16(v, c));
+  return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+}
+
+// A search of `size` bytes (a whole number of units for UTF-16), at least 16, with `hits` over 16 bytes.
+template <typename Hits>
+size_t SearchSse2(const char* bytes, size_t size, Hits hits) {
+  size_t pos = 0;
+  for (; pos + 16 <= size; pos += 16) {
+    const uint32_t mask = hits(bytes + pos);
+    if (mask != 0) return pos + CountTrailingZeros(mask);
+  }
+  if (pos == size) return size;
+  const uint32_t mask = hits(bytes + size - 16) >> (16 - (size - pos));
+  return mask != 0 ? pos + CountTrailingZeros(mask) : size;
+}
+
+size_t FindByteLineEndSse2(const char* bytes, size_t size) {
+  if (size < 16) return FindByteLineEndPlain(bytes, size);
+  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
+  const __m128i lf = _mm_set1_epi8(kLineFeed);
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
+  return SearchSse2(bytes, size, [&](const char* at) { return HitsSse2(at, cr, lf, ctrl_z); });
+}
+
+// A unit's value as the processor (little-endian) loads its two bytes.
+int16_t LoadedUnit(char unit, bool big_endian) {
+  return static_cast<int16_t>(big_endian ? static_cast<uint16_t>(unit) << 8 : static_cast<uint16_t>(unit));
+}
+
+size_t FindUtf16LineEndSse2(const char* bytes, size_t size, bool big_endian) {
+  const size_t whole = size & ~size_t{1};
+  if (whole < 16) return FindUtf16LineEndPlain(bytes, size, big_endian);
+  const __m128i cr = _mm_set1_epi16(LoadedUnit(kCarriageReturn, big_endian));
+  const __m128i lf = _mm_set1_epi16(LoadedUnit(kLineFeed, big_endian));
+  const __m128i ctrl_z = _mm_set1_epi16(LoadedUnit(kCtrlZ, big_endian));
+  return SearchSse2(bytes, whole, [&](const char* at) { return UnitHitsSse2(at, cr, lf, ctrl_z); });
+}
+
+#define KIT_AVX2 __attribute__((target("avx2")))
+
+// The comparisons of the 32 bytes at `at` with the three, bytes or units (`kUnits`): all ones for each that
+// equals one.
+template <bool kUnits>
+KIT_AVX2 inline __m256i MatchesAvx2(const char* at, __m256i a, __m256i b, __m256i c) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  if constexpr (kUnits) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(v, a), _mm256_cmpeq_epi16(v, b)),
+                           _mm256_cmpeq_epi16(v, c));
+  }
+  return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b)), _mm256_cmpeq_epi8(v, c));
+}
+
+KIT_AVX2 inline uint32_t MaskOf(__m256i matches) { return static_cast<uint32_t>(_mm256_movemask_epi8(matches)); }
+
+// A search of `size` bytes (a whole number of units for UTF-16), at least 32, 64 bytes a step while they last.
+template <bool kUnits>
+KIT_AVX2 size_t SearchAvx2(const char* bytes, size_t size, __m256i a, __m256i b, __m256i c) {
+  size_t pos = 0;
+  for (; pos + 64 <= size; pos += 64) {
+    const __m256i low = MatchesAvx2<kUnits>(bytes + pos, a, b, c);
+    const __m256i high = MatchesAvx2<kUnits>(bytes + pos + 32, a, b, c);
+    if (MaskOf(_mm256_or_si256(low, high)) != 0) {
+      const uint32_t mask = MaskOf(low);
+      return mask != 0 ? pos + CountTrailingZeros(mask) : pos + 32 + CountTrailingZeros(MaskOf(high));
+    }
+  }
+  if (pos + 32 <= size) {
+    const uint32_t mask = MaskOf(MatchesAvx2<kUnits>(bytes + pos, a, b, c));
+    if (mask != 0) return pos + CountTrailingZeros(mask);
+    pos += 32;
+  }
+  if (pos == size) return size;
+  const uint32_t mask = MaskOf(MatchesAvx2<kUnits>(bytes + size - 32, a, b, c)) >> (32 - (size - pos));
+  return mask != 0 ? pos + CountTrailingZeros(mask) : size;
+}
+
+KIT_AVX2 size_t FindByteLineEndAvx2(const char* bytes, size_t size) {
+  if (size < 32) return FindByteLineEndSse2(bytes, size);
+  return SearchAvx2<false>(bytes, size, _mm256_set1_epi8(kCarriageReturn), _mm256_set1_epi8(kLineFeed),
+                           _mm256_set1_epi8(kCtrlZ));
+}
+
+KIT_AVX2 size_t FindUtf16LineEndAvx2(const char* bytes, size_t size, bool big_endian) {
+  const size_t whole = size & ~size_t{1};
+  if (whole < 32) return FindUtf16LineEndSse2(bytes, size, big_endian);
+  return SearchAvx2<true>(bytes, whole, _mm256_set1_epi16(LoadedUnit(kCarriageReturn, big_endian)),
+                          _mm256_set1_epi16(LoadedUnit(kLineFeed, big_endian)),
+                          _mm256_set1_epi16(LoadedUnit(kCtrlZ, big_endian)));
+}
+
+#undef KIT_AVX2
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+#endif
+
+}  // namespace
+
+std::vector<LineEndSearchWay> AvailableLineEndSearchWays() {
+  std::vector<LineEndSearchWay> ways = {LineEndSearchWay::kPlain};
+#if KIT_LINE_END_SEARCH_X86
+  ways.push_back(LineEndSearchWay::kSse2);
+  if (HasAvx2()) ways.push_back(LineEndSearchWay::kAvx2);
+#endif
+  return ways;
+}
+
+size_t FindByteLineEnd(const char* bytes, size_t size) {
+#if KIT_LINE_END_SEARCH_X86
+  return HasAvx2() ? FindByteLineEndAvx2(bytes, size) : FindByteLineEndSse2(bytes, size);
+#else
+  return FindByteLineEndPlain(bytes, size);
+#endif
+}
+
+size_t FindUtf16LineEnd(const char* bytes, size_t size, bool big_endian) {
+#if KIT_LINE_END_SEARCH_X86
+  return HasAvx2() ? FindUtf16LineEndAvx2(bytes, size, big_endian) : FindUtf16LineEndSse2(bytes, size, big_endian);
+#else
+  return FindUtf16LineEndPlain(bytes, size, big_endian);
+#endif
+}
+
+size_t FindByteLineEndBy(LineEndSearchWay way, const char* bytes, size_t size) {
+  switch (way) {
+#if KIT_LINE_END_SEARCH_X86
+    case LineEndSearchWay::kAvx2: return FindByteLineEndAvx2(bytes, size);
+    case LineEndSearchWay::kSse2: return FindByteLineEndSse2(bytes, size);
+#endif
+    default: return FindByteLineEndPlain(bytes, size);
+  }
+}
+
+size_t FindUtf16LineEndBy(LineEndSearchWay way, const char* bytes, size_t size, bool big_endian) {
+  switch (way) {
+#if KIT_LINE_END_SEARCH_X86
+    case LineEndSearchWay::kAvx2: return FindUtf16LineEndAvx2(bytes, size, big_endian);
+    case LineEndSearchWay::kSse2: return FindUtf16LineEndSse2(bytes, size, big_endian);
+#endif
+    default: return FindUtf16LineEndPlain(bytes, size, big_endian);
+  }
+}
+
+}  // namespace kit
