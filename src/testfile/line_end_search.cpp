@@ -51,8 +51,7 @@ uint32_t HitsSse2(const char* at, __m128i a, __m128i b, __m128i c) {
 // The units of the 8 at `at` that equal one of the three.
 uint32_t UnitHitsSse2(const char* at, __m128i a, __m128i b, __m128i c) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i hits =
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)), _mm_cmpeq_epi16(v, c));
+  const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)), _mm_cmpeq_epi16(v, c));
   return static_cast<uint32_t>(_mm_movemask_epi8(hits));
 }
 

@@ -271,7 +271,8 @@ void TestFileReader::ReadByteLine(std::string& line, const std::string_view* mar
 }
 
 size_t TestFileReader::NextUtf16LineEnd() const {
-  return position_ + FindUtf16LineEnd(buffer_.data() + position_, end_ - position_, encoding_ == TextEncoding::kUtf16Be);
+  return position_ +
+         FindUtf16LineEnd(buffer_.data() + position_, end_ - position_, encoding_ == TextEncoding::kUtf16Be);
 }
 
 void TestFileReader::ReadUtf16Line(std::string& line, const std::string_view* markers) {
