@@ -1,5 +1,9 @@
 #include "testfile/index_scan.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "testfile/line_kind.h"
 #include "testfile/test_limits.h"
 #include "testfile/test_number.h"
@@ -83,8 +87,14 @@ void IndexScanner::Finish() {
 
 void ScanIndex(TestFileReader& reader, TestIndex& index) {
   IndexScanner scanner(index);
-  // Of every other line the marker is all the index needs: the reader passes over the rest unconverted.
-  while (!reader.AtEnd() && scanner.TakeLine(reader.ReadLineIfMarked(kMarkersReadWhole))) {
+  // Of every other line the marker is all the index needs: the reader passes over the rest unconverted, many
+  // lines at a time.
+  std::array<char, 256> firsts{};
+  while (!reader.AtEnd() && scanner.LinesLeft() > 0) {
+    const size_t most = std::min(firsts.size(), static_cast<size_t>(scanner.LinesLeft()));
+    const size_t count = reader.PassOverLines(kMarkersReadWhole, std::span(firsts).first(most));
+    for (size_t i = 0; i < count; ++i) scanner.TakeLine(std::string_view(&firsts[i], 1));
+    if (count == 0) scanner.TakeLine(reader.ReadLineIfMarked(kMarkersReadWhole));
   }
   scanner.Finish();
 }

@@ -18,6 +18,8 @@ class IndexScanner {
   explicit IndexScanner(TestIndex& index);
   /// Takes the next line (code page 866); false once the scan reads no more lines (kMaxLineNumber reached).
   bool TakeLine(std::string_view line);
+  /// How many more lines TakeLine takes.
+  int LinesLeft() const { return kMaxLineNumber - line_number_; }
   /// Ends the scan after the last line: a last question or block without its End line runs to the end.
   void Finish();
 

@@ -90,61 +90,97 @@ size_t FindUtf16LineEndSse2(const char* bytes, size_t size, bool big_endian) {
   return SearchSse2(bytes, whole, [&](const char* at) { return UnitHitsSse2(at, cr, lf, ctrl_z); });
 }
 
-#define KIT_AVX2 __attribute__((target("avx2")))
+#define KIT_AVX2 __attribute__((target("avx2,bmi")))
 
-// The comparisons of the 32 bytes at `at` with the three, bytes or units (`kUnits`): all ones for each that
-// equals one.
-template <bool kUnits>
-KIT_AVX2 inline __m256i MatchesAvx2(const char* at, __m256i a, __m256i b, __m256i c) {
+// The AVX2 search tells the 64 bytes of a step whose every byte (unit) is above Ctrl-Z, the highest of the three,
+// with three operations, and looks for the three themselves only in a step that has one below: in text that is
+// a step with the line's end, or one with a tab.
+
+// The 32 bytes at `at`, each unit's bytes swapped when `kSwap` (UTF-16 in the other byte order than the processor's).
+template <bool kSwap>
+KIT_AVX2 inline __m256i LoadAvx2(const char* at) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  if constexpr (kUnits) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(v, a), _mm256_cmpeq_epi16(v, b)),
-                           _mm256_cmpeq_epi16(v, c));
+  if constexpr (kSwap) {
+    const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4, 7, 6,
+                                          9, 8, 11, 10, 13, 12, 15, 14);
+    return _mm256_shuffle_epi8(v, swap);
   }
-  return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b)), _mm256_cmpeq_epi8(v, c));
+  return v;
 }
 
-KIT_AVX2 inline uint32_t MaskOf(__m256i matches) { return static_cast<uint32_t>(_mm256_movemask_epi8(matches)); }
+// The lesser of each pair of bytes (units, `kUnits`).
+template <bool kUnits>
+KIT_AVX2 inline __m256i LesserAvx2(__m256i a, __m256i b) {
+  if constexpr (kUnits) return _mm256_min_epu16(a, b);
+  return _mm256_min_epu8(a, b);
+}
+
+// All ones in each byte (unit) of `a` equal to that of `b`.
+template <bool kUnits>
+KIT_AVX2 inline __m256i EqualAvx2(__m256i a, __m256i b) {
+  if constexpr (kUnits) return _mm256_cmpeq_epi16(a, b);
+  return _mm256_cmpeq_epi8(a, b);
+}
+
+// One bit for each byte of `v` (two for a unit) that is a carriage return, a line feed or a Ctrl-Z.
+template <bool kUnits>
+KIT_AVX2 inline uint32_t LineEndsAvx2(__m256i v) {
+  const __m256i cr = kUnits ? _mm256_set1_epi16(kCarriageReturn) : _mm256_set1_epi8(kCarriageReturn);
+  const __m256i lf = kUnits ? _mm256_set1_epi16(kLineFeed) : _mm256_set1_epi8(kLineFeed);
+  const __m256i ctrl_z = kUnits ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
+  const __m256i ends = _mm256_or_si256(_mm256_or_si256(EqualAvx2<kUnits>(v, cr), EqualAvx2<kUnits>(v, lf)),
+                                       EqualAvx2<kUnits>(v, ctrl_z));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(ends));
+}
 
 // A search of `size` bytes (a whole number of units for UTF-16), at least 32, 64 bytes a step while they last.
-template <bool kUnits>
-KIT_AVX2 size_t SearchAvx2(const char* bytes, size_t size, __m256i a, __m256i b, __m256i c) {
-  size_t pos = 0;
-  for (; pos + 64 <= size; pos += 64) {
-    const __m256i low = MatchesAvx2<kUnits>(bytes + pos, a, b, c);
-    const __m256i high = MatchesAvx2<kUnits>(bytes + pos + 32, a, b, c);
-    if (MaskOf(_mm256_or_si256(low, high)) != 0) {
-      const uint32_t mask = MaskOf(low);
-      return mask != 0 ? pos + CountTrailingZeros(mask) : pos + 32 + CountTrailingZeros(MaskOf(high));
-    }
+template <bool kUnits, bool kSwap>
+KIT_AVX2 size_t SearchAvx2(const char* bytes, size_t size) {
+  // The first 32 bytes as they lie (a short line ends there), then 128 bytes a step from a boundary of 32 in
+  // memory, so that no load is split between two cache lines; the step starts within the bytes already searched.
+  const uint32_t first = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes));
+  if (first != 0) return CountTrailingZeros(first);
+  const auto address = reinterpret_cast<uintptr_t>(bytes);
+  size_t pos = kUnits && (address & 1) != 0 ? 32 : 32 - (address & 31);
+  const __m256i highest = kUnits ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
+  for (; pos + 128 <= size; pos += 128) {
+    const __m256i v0 = LoadAvx2<kSwap>(bytes + pos);
+    const __m256i v1 = LoadAvx2<kSwap>(bytes + pos + 32);
+    const __m256i v2 = LoadAvx2<kSwap>(bytes + pos + 64);
+    const __m256i v3 = LoadAvx2<kSwap>(bytes + pos + 96);
+    const __m256i least = LesserAvx2<kUnits>(LesserAvx2<kUnits>(v0, v1), LesserAvx2<kUnits>(v2, v3));
+    if (_mm256_movemask_epi8(EqualAvx2<kUnits>(LesserAvx2<kUnits>(least, highest), least)) == 0) continue;
+    // Which of the four holds the end is chosen without a branch, which would go wrong on every other line.
+    const uint64_t low = LineEndsAvx2<kUnits>(v0) | uint64_t{LineEndsAvx2<kUnits>(v1)} << 32;
+    const uint64_t high = LineEndsAvx2<kUnits>(v2) | uint64_t{LineEndsAvx2<kUnits>(v3)} << 32;
+    if ((low | high) == 0) continue;  // a tab or another control code, no end
+    const size_t in_low = _tzcnt_u64(low);
+    const size_t in_high = 64 + _tzcnt_u64(high);
+    return pos + (low != 0 ? in_low : in_high);
   }
-  if (pos + 32 <= size) {
-    const uint32_t mask = MaskOf(MatchesAvx2<kUnits>(bytes + pos, a, b, c));
+  for (; pos + 32 <= size; pos += 32) {
+    const uint32_t mask = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes + pos));
     if (mask != 0) return pos + CountTrailingZeros(mask);
-    pos += 32;
   }
   if (pos == size) return size;
-  const uint32_t mask = MaskOf(MatchesAvx2<kUnits>(bytes + size - 32, a, b, c)) >> (32 - (size - pos));
+  const uint32_t mask = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes + size - 32)) >> (32 - (size - pos));
   return mask != 0 ? pos + CountTrailingZeros(mask) : size;
 }
 
 KIT_AVX2 size_t FindByteLineEndAvx2(const char* bytes, size_t size) {
   if (size < 32) return FindByteLineEndSse2(bytes, size);
-  return SearchAvx2<false>(bytes, size, _mm256_set1_epi8(kCarriageReturn), _mm256_set1_epi8(kLineFeed),
-                           _mm256_set1_epi8(kCtrlZ));
+  return SearchAvx2<false, false>(bytes, size);
 }
 
 KIT_AVX2 size_t FindUtf16LineEndAvx2(const char* bytes, size_t size, bool big_endian) {
   const size_t whole = size & ~size_t{1};
   if (whole < 32) return FindUtf16LineEndSse2(bytes, size, big_endian);
-  return SearchAvx2<true>(bytes, whole, _mm256_set1_epi16(LoadedUnit(kCarriageReturn, big_endian)),
-                          _mm256_set1_epi16(LoadedUnit(kLineFeed, big_endian)),
-                          _mm256_set1_epi16(LoadedUnit(kCtrlZ, big_endian)));
+  return big_endian ? SearchAvx2<true, true>(bytes, whole) : SearchAvx2<true, false>(bytes, whole);
 }
 
 #undef KIT_AVX2
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"); }
 
 #endif
 

@@ -21,6 +21,14 @@ constexpr size_t kNotFound = std::string::npos;
 
 bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be; }
 
+// One of the few markers a reader asks for: a loop, which beats the library's search of a string this short.
+bool IsMarker(std::string_view markers, char ch) {
+  for (const char marker : markers) {
+    if (marker == ch) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void LineShape::NoteReplaced(int32_t ch, bool first_byte) {
@@ -86,7 +94,7 @@ void TestFileReader::StartText(bool complete) {
   line_end_ = kNotFound;
   searched_ = 0;
   shape_ = LineShape{};
-  ended_ = false;
+  ended_ = position_ >= end_ || CtrlZNext();
 }
 
 bool TestFileReader::Refill(size_t count, size_t block) {
@@ -135,11 +143,6 @@ uint16_t TestFileReader::UnitAt(size_t pos) const {
 bool TestFileReader::CtrlZNext() const {
   if (IsUtf16(encoding_)) return end_ - position_ >= 2 && UnitAt(position_) == kCtrlZ;
   return position_ < end_ && buffer_[position_] == kCtrlZ;
-}
-
-bool TestFileReader::AtEnd() const {
-  // Fill keeps a character ahead whenever the file has one, so the end shows without reading.
-  return ended_ || position_ >= end_ || CtrlZNext();
 }
 
 size_t TestFileReader::SearchLineEnd() {
@@ -238,7 +241,7 @@ void TestFileReader::ReadByteLine(std::string& line, const std::string_view* mar
       // The first character alone (a stop right after its first byte takes it whole), to see whether the line is
       // wanted. One that shows as nothing (a stress mark) leaves the line to be read whole.
       TakeBytes(line, position_ + 1, view_end);
-      pass_over = !line.empty() && markers->find(line.front()) == std::string_view::npos;
+      pass_over = !line.empty() && !IsMarker(*markers, line.front());
     }
     first = false;
     if (stop == kNotFound) {
@@ -326,60 +329,109 @@ void TestFileReader::ReadUtf16Line(std::string& line, const std::string_view* ma
     }
     TakeChar(line, ch);
     // The first character tells whether the line is wanted; one that shows as nothing leaves it to be read whole.
-    if (first && markers != nullptr) pass_over = !line.empty() && markers->find(line.front()) == std::string_view::npos;
+    if (first && markers != nullptr) pass_over = !line.empty() && !IsMarker(*markers, line.front());
     first = false;
   }
 }
 
 std::string TestFileReader::ReadLine() { return NextLine(nullptr); }
 
-std::string TestFileReader::ReadLineIfMarked(std::string_view markers) { return NextLine(&markers); }
+std::string TestFileReader::ReadLineIfMarked(std::string_view markers) {
+  char first = 0;
+  if (PassOverLines(markers, {&first, 1}) == 1) return std::string(1, first);
+  return NextLine(&markers);
+}
 
-bool TestFileReader::PassOverPlainLine(std::string_view markers, char& first) {
-  if (IsUtf16(encoding_) || position_ >= end_) return false;
-  const char lead = buffer_[position_];
-  // An ASCII byte is its own character in every byte encoding; a line end or Ctrl-Z first is an empty line.
-  if ((lead & 0x80) != 0 || lead == kCarriageReturn || lead == kLineFeed || lead == kCtrlZ ||
-      markers.find(lead) != std::string_view::npos) {
-    return false;
-  }
-  const size_t stop = NextLineEnd();
-  // The line's end must be among the bytes read, and after a carriage return the byte that may be its line feed.
-  if (stop == kNotFound || (buffer_[stop] == kCarriageReturn && stop + 1 >= end_ && !file_done_)) return false;
-  shape_ = LineShape{};
-  shape_.length = 1;
-  first = lead;
-  position_ = stop + 1;
-  if (buffer_[stop] == kCtrlZ) {
-    ended_ = true;
-  } else if (buffer_[stop] == kLineFeed) {
-    shape_.end = LineEnd::kLf;
-  } else {
-    shape_.end = LineEnd::kCr;
-    if (position_ < end_ && buffer_[position_] == kLineFeed) {
-      ++position_;
-      shape_.end = LineEnd::kCrLf;
+size_t TestFileReader::PassOverLines(std::string_view markers, std::span<char> firsts) {
+  if (ended_) return 0;
+  return IsUtf16(encoding_) ? PassOverLinesOf<true>(markers, firsts) : PassOverLinesOf<false>(markers, firsts);
+}
+
+template <bool kUtf16>
+size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char> firsts) {
+  // The members the loop reads are held in locals, which stores into `firsts` could otherwise alias.
+  constexpr size_t kUnit = kUtf16 ? 2 : 1;
+  const char* const bytes = buffer_.data();
+  const size_t end = end_;
+  const bool big_endian = encoding_ == TextEncoding::kUtf16Be;
+  const auto unit_at = [bytes, big_endian](size_t at) -> uint32_t {
+    const auto first = static_cast<uint8_t>(bytes[at]);
+    if constexpr (!kUtf16) return first;
+    const auto second = static_cast<uint8_t>(bytes[at + 1]);
+    return big_endian ? (uint32_t{first} << 8) | second : first | (uint32_t{second} << 8);
+  };
+  size_t pos = position_;
+  size_t count = 0;
+  LineEnd last_end = LineEnd::kNone;
+  while (count < firsts.size() && end - pos >= kUnit) {
+    const uint32_t lead = unit_at(pos);
+    // An ASCII character is itself in code page 866 whatever the encoding; a line end or Ctrl-Z first is an empty
+    // line.
+    if (lead >= 0x80 || lead == kCarriageReturn || lead == kLineFeed || lead == kCtrlZ ||
+        IsMarker(markers, static_cast<char>(lead))) {
+      break;
+    }
+    size_t stop = 0;
+    if constexpr (kUtf16) {
+      stop = pos + FindUtf16LineEnd(bytes + pos, end - pos, big_endian);
+    } else {
+      const size_t from = std::max(pos, searched_);
+      stop = from + FindByteLineEnd(bytes + from, end - from);
+      if (stop == end) {  // the next search goes on from here
+        line_end_ = kNotFound;
+        searched_ = end;
+      }
+    }
+    // The line's end must be among the bytes read, and after a carriage return the unit that may be its line feed.
+    if (stop + kUnit > end) break;
+    const uint32_t stop_unit = unit_at(stop);
+    size_t next = stop + kUnit;
+    LineEnd line_end = LineEnd::kNone;
+    if (stop_unit == kLineFeed) {
+      line_end = LineEnd::kLf;
+    } else if (stop_unit == kCarriageReturn) {
+      const bool more = next + kUnit <= end;
+      if (!more && !file_done_) break;
+      line_end = LineEnd::kCr;
+      if (more && unit_at(next) == kLineFeed) {
+        next += kUnit;
+        line_end = LineEnd::kCrLf;
+      }
+    }
+    firsts[count++] = static_cast<char>(lead);
+    pos = next;
+    last_end = line_end;
+    if (line_end == LineEnd::kNone) {  // a Ctrl-Z
+      ended_ = true;
+      break;
     }
   }
-  return true;
+  if (count == 0) return 0;
+  position_ = pos;
+  shape_ = LineShape{};
+  shape_.length = 1;
+  shape_.end = last_end;
+  LookAhead();
+  return count;
+}
+
+void TestFileReader::LookAhead() {
+  if (!ended_ && !Fill(kLongestChar)) Fail();
+  if (position_ >= end_ || CtrlZNext()) ended_ = true;
 }
 
 std::string TestFileReader::NextLine(const std::string_view* markers) {
   std::string line;
   shape_ = LineShape{};
   if (ended_) return line;
-  char first = 0;
-  if (markers != nullptr && PassOverPlainLine(*markers, first)) {
-    line = first;
-  } else if (IsUtf16(encoding_)) {
+  if (IsUtf16(encoding_)) {
     ReadUtf16Line(line, markers);
   } else {
     ReadByteLine(line, markers);
   }
   // Of a line not wanted only its first byte: a look-alike first ("...") may have given more.
-  if (markers != nullptr && !line.empty() && markers->find(line.front()) == std::string_view::npos) line.resize(1);
-  if (!ended_ && !Fill(kLongestChar)) Fail();
-  if (position_ >= end_ || CtrlZNext()) ended_ = true;
+  if (markers != nullptr && !line.empty() && !IsMarker(*markers, line.front())) line.resize(1);
+  LookAhead();
   return line;
 }
 

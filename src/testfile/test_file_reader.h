@@ -71,7 +71,7 @@ class TestFileReader {
   /// Reads from text in memory instead of a file (detects the encoding the same way).
   void OpenText(std::string bytes);
   /// True when no line is left (the physical end or a Ctrl-Z).
-  bool AtEnd() const;
+  bool AtEnd() const { return ended_; }
   /// The next line in code page 866, at most kMaxLineLength characters; empty at the end. A read that fails
   /// in the middle of the file ends the lines there and is told by ReadFailed.
   std::string ReadLine();
@@ -79,6 +79,11 @@ class TestFileReader {
   /// an empty line), the rest of the line passed over without being converted, so that a reader who
   /// needs only the markers of most lines goes at the speed of the line-end search.
   std::string ReadLineIfMarked(std::string_view markers);
+  /// Passes over the lines ahead that ReadLineIfMarked(markers) would give as their first character alone, as long
+  /// as that is told at once (the character ASCII, the line's end among the bytes read), at most as many as
+  /// `firsts` holds; their first characters go into `firsts`, in order. How many: 0 when the next line needs
+  /// ReadLineIfMarked or none is left. LastShape then tells the last one's as ReadLineIfMarked would.
+  size_t PassOverLines(std::string_view markers, std::span<char> firsts);
   /// What the line last returned by ReadLine was before the cut: its length, the characters without a code, its end.
   /// After ReadLineIfMarked passed a line over, the length and the character cover only its first character.
   const LineShape& LastShape() const { return shape_; }
@@ -124,9 +129,11 @@ class TestFileReader {
   size_t NextUtf16LineEnd() const;
   // ReadLine and ReadLineIfMarked: `markers` nullptr for the whole line.
   std::string NextLine(const std::string_view* markers);
-  // ReadLineIfMarked's quick way: a line whose first byte is ASCII and none of `markers`, its end among the bytes
-  // read, is passed over at once with that byte in `first`. False, nothing read, for any other line.
-  bool PassOverPlainLine(std::string_view markers, char& first);
+  // PassOverLines in an encoding of byte units or in UTF-16 (`kUtf16`).
+  template <bool kUtf16>
+  size_t PassOverLinesOf(std::string_view markers, std::span<char> firsts);
+  // After a line: reads on so that a character is ahead whenever the file has one, and notes the end.
+  void LookAhead();
   // The UTF-16 unit at `pos` (two bytes there).
   uint16_t UnitAt(size_t pos) const;
   // Adds one character of the file to `line` and the shape.
