@@ -133,13 +133,25 @@ KIT_AVX2 inline uint32_t LineEndsAvx2(__m256i v) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(ends));
 }
 
-// A search of `size` bytes (a whole number of units for UTF-16), at least 32, 64 bytes a step while they last.
+__extension__ using Mask128 = unsigned __int128;
+
+// The LineEndFound of an end at bit `hit` of `mask`, whose first `count` bits are known, from `pos`.
+template <bool kUnits>
+KIT_AVX2 inline LineEndFound FoundAvx2(size_t pos, Mask128 mask, unsigned hit, unsigned count) {
+  const unsigned next = hit + (kUnits ? 2 : 1);
+  unsigned known = count - next < 63 ? count - next : 63;
+  if constexpr (kUnits) known &= ~1U;  // whole units only
+  const auto bits = next < 128 ? static_cast<uint64_t>(mask >> next) : 0;
+  return {pos + hit, (bits & ((uint64_t{1} << known) - 1)) | (uint64_t{1} << known)};
+}
+
+// A search of `size` bytes (a whole number of units for UTF-16), at least 32.
 template <bool kUnits, bool kSwap>
-KIT_AVX2 size_t SearchAvx2(const char* bytes, size_t size) {
+KIT_AVX2 LineEndFound SearchAvx2(const char* bytes, size_t size) {
   // The first 32 bytes as they lie (a short line ends there), then 128 bytes a step from a boundary of 32 in
   // memory, so that no load is split between two cache lines; the step starts within the bytes already searched.
   const uint32_t first = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes));
-  if (first != 0) return CountTrailingZeros(first);
+  if (first != 0) return FoundAvx2<kUnits>(0, first, _tzcnt_u32(first), 32);
   const auto address = reinterpret_cast<uintptr_t>(bytes);
   size_t pos = kUnits && (address & 1) != 0 ? 32 : 32 - (address & 31);
   const __m256i highest = kUnits ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
@@ -154,27 +166,29 @@ KIT_AVX2 size_t SearchAvx2(const char* bytes, size_t size) {
     const uint64_t low = LineEndsAvx2<kUnits>(v0) | uint64_t{LineEndsAvx2<kUnits>(v1)} << 32;
     const uint64_t high = LineEndsAvx2<kUnits>(v2) | uint64_t{LineEndsAvx2<kUnits>(v3)} << 32;
     if ((low | high) == 0) continue;  // a tab or another control code, no end
-    const size_t in_low = _tzcnt_u64(low);
-    const size_t in_high = 64 + _tzcnt_u64(high);
-    return pos + (low != 0 ? in_low : in_high);
+    const auto in_low = static_cast<unsigned>(_tzcnt_u64(low));
+    const auto in_high = static_cast<unsigned>(64 + _tzcnt_u64(high));
+    return FoundAvx2<kUnits>(pos, (Mask128{high} << 64) | low, low != 0 ? in_low : in_high, 128);
   }
   for (; pos + 32 <= size; pos += 32) {
     const uint32_t mask = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes + pos));
-    if (mask != 0) return pos + CountTrailingZeros(mask);
+    if (mask != 0) return FoundAvx2<kUnits>(pos, mask, _tzcnt_u32(mask), 32);
   }
-  if (pos == size) return size;
-  const uint32_t mask = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes + size - 32)) >> (32 - (size - pos));
-  return mask != 0 ? pos + CountTrailingZeros(mask) : size;
+  if (pos == size) return {size, 1};
+  const auto count = static_cast<unsigned>(size - pos);
+  const uint32_t mask = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes + size - 32)) >> (32 - count);
+  if (mask != 0) return FoundAvx2<kUnits>(pos, mask, _tzcnt_u32(mask), count);
+  return {size, 1};
 }
 
-KIT_AVX2 size_t FindByteLineEndAvx2(const char* bytes, size_t size) {
-  if (size < 32) return FindByteLineEndSse2(bytes, size);
+KIT_AVX2 LineEndFound FindByteLineEndAvx2(const char* bytes, size_t size) {
+  if (size < 32) return {FindByteLineEndSse2(bytes, size), 1};
   return SearchAvx2<false, false>(bytes, size);
 }
 
-KIT_AVX2 size_t FindUtf16LineEndAvx2(const char* bytes, size_t size, bool big_endian) {
+KIT_AVX2 LineEndFound FindUtf16LineEndAvx2(const char* bytes, size_t size, bool big_endian) {
   const size_t whole = size & ~size_t{1};
-  if (whole < 32) return FindUtf16LineEndSse2(bytes, size, big_endian);
+  if (whole < 32) return {FindUtf16LineEndSse2(bytes, size, big_endian), 1};
   return big_endian ? SearchAvx2<true, true>(bytes, whole) : SearchAvx2<true, false>(bytes, whole);
 }
 
@@ -195,40 +209,55 @@ std::vector<LineEndSearchWay> AvailableLineEndSearchWays() {
   return ways;
 }
 
-size_t FindByteLineEnd(const char* bytes, size_t size) {
+LineEndFound FindByteLineEndAndAfter(const char* bytes, size_t size) {
 #if KIT_LINE_END_SEARCH_X86
-  return HasAvx2() ? FindByteLineEndAvx2(bytes, size) : FindByteLineEndSse2(bytes, size);
+  return HasAvx2() ? FindByteLineEndAvx2(bytes, size) : LineEndFound{FindByteLineEndSse2(bytes, size), 1};
 #else
-  return FindByteLineEndPlain(bytes, size);
+  return {FindByteLineEndPlain(bytes, size), 1};
 #endif
 }
+
+LineEndFound FindUtf16LineEndAndAfter(const char* bytes, size_t size, bool big_endian) {
+#if KIT_LINE_END_SEARCH_X86
+  return HasAvx2() ? FindUtf16LineEndAvx2(bytes, size, big_endian)
+                   : LineEndFound{FindUtf16LineEndSse2(bytes, size, big_endian), 1};
+#else
+  return {FindUtf16LineEndPlain(bytes, size, big_endian), 1};
+#endif
+}
+
+size_t FindByteLineEnd(const char* bytes, size_t size) { return FindByteLineEndAndAfter(bytes, size).at; }
 
 size_t FindUtf16LineEnd(const char* bytes, size_t size, bool big_endian) {
-#if KIT_LINE_END_SEARCH_X86
-  return HasAvx2() ? FindUtf16LineEndAvx2(bytes, size, big_endian) : FindUtf16LineEndSse2(bytes, size, big_endian);
-#else
-  return FindUtf16LineEndPlain(bytes, size, big_endian);
-#endif
+  return FindUtf16LineEndAndAfter(bytes, size, big_endian).at;
 }
 
-size_t FindByteLineEndBy(LineEndSearchWay way, const char* bytes, size_t size) {
+LineEndFound FindByteLineEndAndAfterBy(LineEndSearchWay way, const char* bytes, size_t size) {
   switch (way) {
 #if KIT_LINE_END_SEARCH_X86
     case LineEndSearchWay::kAvx2: return FindByteLineEndAvx2(bytes, size);
-    case LineEndSearchWay::kSse2: return FindByteLineEndSse2(bytes, size);
+    case LineEndSearchWay::kSse2: return {FindByteLineEndSse2(bytes, size), 1};
 #endif
-    default: return FindByteLineEndPlain(bytes, size);
+    default: return {FindByteLineEndPlain(bytes, size), 1};
   }
 }
 
-size_t FindUtf16LineEndBy(LineEndSearchWay way, const char* bytes, size_t size, bool big_endian) {
+LineEndFound FindUtf16LineEndAndAfterBy(LineEndSearchWay way, const char* bytes, size_t size, bool big_endian) {
   switch (way) {
 #if KIT_LINE_END_SEARCH_X86
     case LineEndSearchWay::kAvx2: return FindUtf16LineEndAvx2(bytes, size, big_endian);
-    case LineEndSearchWay::kSse2: return FindUtf16LineEndSse2(bytes, size, big_endian);
+    case LineEndSearchWay::kSse2: return {FindUtf16LineEndSse2(bytes, size, big_endian), 1};
 #endif
-    default: return FindUtf16LineEndPlain(bytes, size, big_endian);
+    default: return {FindUtf16LineEndPlain(bytes, size, big_endian), 1};
   }
+}
+
+size_t FindByteLineEndBy(LineEndSearchWay way, const char* bytes, size_t size) {
+  return FindByteLineEndAndAfterBy(way, bytes, size).at;
+}
+
+size_t FindUtf16LineEndBy(LineEndSearchWay way, const char* bytes, size_t size, bool big_endian) {
+  return FindUtf16LineEndAndAfterBy(way, bytes, size, big_endian).at;
 }
 
 }  // namespace kit

@@ -363,6 +363,10 @@ size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char>
   size_t pos = position_;
   size_t count = 0;
   LineEnd last_end = LineEnd::kNone;
+  // What the last search saw past the end it found: bit i for the byte at seen_from + i, up to seen_end.
+  size_t seen_from = kNotFound;
+  uint64_t seen = 0;
+  size_t seen_end = 0;
   while (count < firsts.size() && end - pos >= kUnit) {
     const uint32_t lead = unit_at(pos);
     // An ASCII character is itself in code page 866 whatever the encoding; a line end or Ctrl-Z first is an empty
@@ -371,13 +375,22 @@ size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char>
         IsMarker(markers, static_cast<char>(lead))) {
       break;
     }
-    size_t stop = 0;
-    if constexpr (kUtf16) {
-      stop = pos + FindUtf16LineEnd(bytes + pos, end - pos, big_endian);
-    } else {
-      const size_t from = std::max(pos, searched_);
-      stop = from + FindByteLineEnd(bytes + from, end - from);
-      if (stop == end) {  // the next search goes on from here
+    // A short line often ends among the bytes the last search saw past its end: no search then.
+    size_t stop = kNotFound;
+    const size_t offset = pos - seen_from;
+    if (offset < 64 && (seen >> offset) != 0) {
+      const size_t known = pos + static_cast<size_t>(__builtin_ctzll(seen >> offset));
+      if (known < seen_end) stop = known;
+    }
+    if (stop == kNotFound) {
+      const size_t from = kUtf16 ? pos : std::max(pos, searched_);
+      const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, big_endian)
+                                        : FindByteLineEndAndAfter(bytes + from, end - from);
+      stop = from + found.at;
+      seen_from = stop + kUnit;
+      seen = found.after;
+      seen_end = from + found.KnownEnd(kUnit);
+      if (!kUtf16 && stop == end) {  // the next search goes on from here
         line_end_ = kNotFound;
         searched_ = end;
       }

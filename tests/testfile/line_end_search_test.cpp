@@ -123,6 +123,19 @@ TEST(LineEndSearchTest, FindsUtf16LineEndsAtEveryUnitAroundTheVectorWidths) {
   }
 }
 
+// What a search tells of the bytes past the end it found is true of each of them, and stays within the bytes.
+template <typename IsEnd>
+void ExpectTrueAfter(const LineEndFound& found, const char* from, size_t size, size_t unit, IsEnd is_end) {
+  if (found.at >= (size & ~(unit - 1))) return;
+  const size_t known_end = found.KnownEnd(unit);
+  ASSERT_LE(known_end, size);
+  ASSERT_EQ((known_end - found.at) % unit, 0U);
+  for (size_t at = found.at + unit; at < known_end; ++at) {
+    ASSERT_EQ((found.after >> (at - found.at - unit)) & 1, is_end(at) ? 1U : 0U) << "byte " << at;
+  }
+  (void)from;
+}
+
 TEST(LineEndSearchTest, EveryWayAgreesWithThePlainOneOnRandomBytes) {
   // Bytes drawn mostly from the line ends, their neighbours and zero, at every alignment of the start.
   const std::string alphabet = std::string("\r\n\x1A\0\x0B\x0C\x19\x1B", 8) + "ab\xFF";
@@ -147,8 +160,14 @@ TEST(LineEndSearchTest, EveryWayAgreesWithThePlainOneOnRandomBytes) {
     const bool big_endian = random(2) == 0;
     const size_t want_units = FindUtf16LineEndBy(LineEndSearchWay::kPlain, from, size, big_endian);
     for (const LineEndSearchWay way : ways) {
-      ASSERT_EQ(FindByteLineEndBy(way, from, size), want_bytes) << NameOf(way) << ", round " << round;
-      ASSERT_EQ(FindUtf16LineEndBy(way, from, size, big_endian), want_units) << NameOf(way) << ", round " << round;
+      SCOPED_TRACE(NameOf(way) + ", round " + std::to_string(round));
+      ASSERT_EQ(FindByteLineEndBy(way, from, size), want_bytes);
+      ASSERT_EQ(FindUtf16LineEndBy(way, from, size, big_endian), want_units);
+      ExpectTrueAfter(FindByteLineEndAndAfterBy(way, from, size), from, size, 1,
+                      [&](size_t at) { return FindByteLineEndBy(LineEndSearchWay::kPlain, from + at, 1) == 0; });
+      ExpectTrueAfter(FindUtf16LineEndAndAfterBy(way, from, size, big_endian), from, size, 2, [&](size_t at) {
+        return FindUtf16LineEndBy(LineEndSearchWay::kPlain, from + (at & ~size_t{1}), 2, big_endian) == 0;
+      });
     }
     ASSERT_EQ(FindByteLineEnd(from, size), want_bytes);
     ASSERT_EQ(FindUtf16LineEnd(from, size, big_endian), want_units);
