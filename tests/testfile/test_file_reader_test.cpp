@@ -456,11 +456,28 @@ std::string Repeated(std::string_view piece, size_t times) {
 }
 
 // ReadLineIfMarked against the whole lines: a line whose first character is a marker comes whole, any other as
-// that character alone; either way the reader stands at the same next line and tells the same end.
-void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& whole) {
+// that character alone; either way the reader stands at the same next line and tells the same end. With `batch`,
+// PassOverLines is asked first for up to that many lines at a time: each line it passes over is one that
+// ReadLineIfMarked gives as its first character alone, and the reader stands where ReadLineIfMarked would.
+void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& whole, size_t batch = 0) {
   const std::string_view markers = "#\xA6t";  // "#", "ж" (code page 866) and "t"
-  for (size_t i = 0; i < whole.size(); ++i) {
+  std::vector<char> firsts(batch);
+  for (size_t i = 0; i < whole.size();) {
     ASSERT_FALSE(reader.AtEnd()) << i;
+    const size_t passed = batch == 0 ? 0 : reader.PassOverLines(markers, firsts);
+    ASSERT_LE(i + passed, whole.size());
+    for (size_t k = 0; k < passed; ++k) {
+      const std::string& want = whole[i + k].text;
+      ASSERT_FALSE(want.empty()) << i + k;
+      EXPECT_EQ(firsts[k], want.front()) << i + k;
+      EXPECT_EQ(markers.find(want.front()), std::string_view::npos) << i + k;
+    }
+    if (passed > 0) {
+      EXPECT_EQ(reader.LastShape().end, whole[i + passed - 1].shape.end) << i + passed - 1;
+      EXPECT_EQ(reader.LastShape().length, 1U);
+      i += passed;
+      continue;
+    }
     const std::string got = reader.ReadLineIfMarked(markers);
     const ShapedLine& want = whole[i];
     const bool marked = !want.text.empty() && markers.find(want.text.front()) != std::string_view::npos;
@@ -470,6 +487,7 @@ void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& wh
       EXPECT_EQ(reader.LastShape().length, want.shape.length) << i;
       EXPECT_EQ(Replaced(reader.LastShape()), Replaced(want.shape)) << i;
     }
+    ++i;
   }
   EXPECT_TRUE(reader.AtEnd());
 }
@@ -511,6 +529,10 @@ TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
     TestFileReader marked;
     ASSERT_TRUE(marked.Open(marked_files, "x.tst"));
     ExpectMarkedLines(marked, ReferenceLines(bytes));
+    PieceFileSystem passed_files(bytes, {1 + random(9), 4096, 1 + random(70000)});
+    TestFileReader passed;
+    ASSERT_TRUE(passed.Open(passed_files, "x.tst"));
+    ExpectMarkedLines(passed, ReferenceLines(bytes), 1 + random(300));
   }
 }
 
@@ -573,6 +595,10 @@ TEST(TestFileReaderTest, Utf16FilesAgreeWithTheLineRulesHoweverTheyAreRead) {
     TestFileReader marked;
     ASSERT_TRUE(marked.Open(marked_files, "x.tst"));
     ExpectMarkedLines(marked, want);
+    PieceFileSystem passed_files(bytes, {1 + random(3), 1 + random(9), 1 + random(70000)});
+    TestFileReader passed;
+    ASSERT_TRUE(passed.Open(passed_files, "x.tst"));
+    ExpectMarkedLines(passed, want, 1 + random(300));
   }
 }
 
