@@ -344,21 +344,24 @@ std::string TestFileReader::ReadLineIfMarked(std::string_view markers) {
 
 size_t TestFileReader::PassOverLines(std::string_view markers, std::span<char> firsts) {
   if (ended_) return 0;
-  return IsUtf16(encoding_) ? PassOverLinesOf<true>(markers, firsts) : PassOverLinesOf<false>(markers, firsts);
+  switch (encoding_) {
+    case TextEncoding::kUtf16Le: return PassOverLinesOf<true, false>(markers, firsts);
+    case TextEncoding::kUtf16Be: return PassOverLinesOf<true, true>(markers, firsts);
+    default: return PassOverLinesOf<false, false>(markers, firsts);
+  }
 }
 
-template <bool kUtf16>
+template <bool kUtf16, bool kBigEndian>
 size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char> firsts) {
   // The members the loop reads are held in locals, which stores into `firsts` could otherwise alias.
   constexpr size_t kUnit = kUtf16 ? 2 : 1;
   const char* const bytes = buffer_.data();
   const size_t end = end_;
-  const bool big_endian = encoding_ == TextEncoding::kUtf16Be;
-  const auto unit_at = [bytes, big_endian](size_t at) -> uint32_t {
+  const auto unit_at = [bytes](size_t at) -> uint32_t {
     const auto first = static_cast<uint8_t>(bytes[at]);
     if constexpr (!kUtf16) return first;
     const auto second = static_cast<uint8_t>(bytes[at + 1]);
-    return big_endian ? (uint32_t{first} << 8) | second : first | (uint32_t{second} << 8);
+    return kBigEndian ? (uint32_t{first} << 8) | second : first | (uint32_t{second} << 8);
   };
   size_t pos = position_;
   size_t count = 0;
@@ -384,7 +387,7 @@ size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char>
     }
     if (stop == kNotFound) {
       const size_t from = kUtf16 ? pos : std::max(pos, searched_);
-      const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, big_endian)
+      const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, kBigEndian)
                                         : FindByteLineEndAndAfter(bytes + from, end - from);
       stop = from + found.at;
       seen_from = stop + kUnit;

@@ -129,8 +129,8 @@ class TestFileReader {
   size_t NextUtf16LineEnd() const;
   // ReadLine and ReadLineIfMarked: `markers` nullptr for the whole line.
   std::string NextLine(const std::string_view* markers);
-  // PassOverLines in an encoding of byte units or in UTF-16 (`kUtf16`).
-  template <bool kUtf16>
+  // PassOverLines in an encoding of byte units or in UTF-16 (`kUtf16`, big-endian when `kBigEndian`).
+  template <bool kUtf16, bool kBigEndian>
   size_t PassOverLinesOf(std::string_view markers, std::span<char> firsts);
   // After a line: reads on so that a character is ahead whenever the file has one, and notes the end.
   void LookAhead();

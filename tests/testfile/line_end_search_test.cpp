@@ -48,12 +48,13 @@ std::string Units(const std::string& text, bool big_endian) {
 }
 
 TEST(LineEndSearchTest, FindsTheFirstLineEndAtEveryOffsetAroundTheVectorWidths) {
-  // Every size up to past two 64-byte steps, every place of the end, each of the three ends, with a second end
-  // after the first and with letters that come close to them (9, 11, 12, 14, 25, 27 and a byte with the top bit).
+  // Every size up to past two 128-byte steps after the first 32 bytes, every place of the end, each of the three ends,
+  // with a second end after the first and with letters that come close to them (9, 11, 12, 14, 25, 27 and a byte with
+  // the top bit).
   const std::string filler = "\x09\x0B\x0C\x0E\x19\x1Bx\x8D";
   for (const LineEndSearchWay way : AvailableLineEndSearchWays()) {
     SCOPED_TRACE(NameOf(way));
-    for (size_t size = 0; size <= 140; ++size) {
+    for (size_t size = 0; size <= 340; ++size) {
       std::string bytes;
       for (size_t i = 0; i < size; ++i) bytes += filler[i % filler.size()];
       ASSERT_EQ(SearchBytes(way, bytes), size) << "no end in " << size;
@@ -104,7 +105,7 @@ TEST(LineEndSearchTest, FindsUtf16LineEndsAtEveryUnitAroundTheVectorWidths) {
   for (const LineEndSearchWay way : AvailableLineEndSearchWays()) {
     SCOPED_TRACE(NameOf(way));
     for (const bool big_endian : {false, true}) {
-      for (size_t units = 0; units <= 70; ++units) {
+      for (size_t units = 0; units <= 170; ++units) {
         const std::string text(units, 'y');
         for (const bool odd_byte : {false, true}) {
           const std::string tail = odd_byte ? "\r" : "";
@@ -150,7 +151,7 @@ TEST(LineEndSearchTest, EveryWayAgreesWithThePlainOneOnRandomBytes) {
     const uint32_t letters_only = random(4) == 0 ? 0 : 1 + random(200);
     std::string bytes(1 + random(64), 'o');  // room before the start, for its alignment
     const size_t start = bytes.size();
-    const size_t size = random(300);
+    const size_t size = random(700);
     for (size_t i = 0; i < size; ++i) {
       const bool letter = letters_only != 0 && random(letters_only) != 0;
       bytes += letter ? 'a' : alphabet[random(static_cast<uint32_t>(alphabet.size()))];
