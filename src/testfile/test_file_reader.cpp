@@ -370,23 +370,33 @@ size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char>
   size_t seen_from = kNotFound;
   uint64_t seen = 0;
   size_t seen_end = 0;
+  // The first characters of the lines passed over: ASCII, for an ASCII character is itself in code page 866
+  // whatever the encoding, and none of the markers; a line end or Ctrl-Z first is an empty line. A bit for each.
+  uint64_t plain[2] = {~uint64_t{0}, ~uint64_t{0}};
+  for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) plain[0] &= ~(uint64_t{1} << excluded);
+  for (const char marker : markers) {
+    const auto code = static_cast<uint8_t>(marker);
+    if (code < 0x80) plain[code >> 6] &= ~(uint64_t{1} << (code & 63));
+  }
   while (count < firsts.size() && end - pos >= kUnit) {
     const uint32_t lead = unit_at(pos);
-    // An ASCII character is itself in code page 866 whatever the encoding; a line end or Ctrl-Z first is an empty
-    // line.
-    if (lead >= 0x80 || lead == kCarriageReturn || lead == kLineFeed || lead == kCtrlZ ||
-        IsMarker(markers, static_cast<char>(lead))) {
-      break;
-    }
-    // A short line often ends among the bytes the last search saw past its end: no search then.
+    if (lead >= 0x80 || ((plain[lead >> 6] >> (lead & 63)) & 1) == 0) break;
+    // A short line often ends among the bytes the last search saw past its end: no search then; a longer one is
+    // searched on from where those bytes end.
     size_t stop = kNotFound;
+    size_t from = pos;
     const size_t offset = pos - seen_from;
-    if (offset < 64 && (seen >> offset) != 0) {
-      const size_t known = pos + static_cast<size_t>(__builtin_ctzll(seen >> offset));
-      if (known < seen_end) stop = known;
+    const uint64_t ahead = offset < 64 ? seen >> offset : 0;
+    if (ahead != 0) {
+      const size_t known = pos + static_cast<size_t>(__builtin_ctzll(ahead));
+      if (known < seen_end) {
+        stop = known;
+      } else {
+        from = seen_end;
+      }
     }
     if (stop == kNotFound) {
-      const size_t from = kUtf16 ? pos : std::max(pos, searched_);
+      if constexpr (!kUtf16) from = std::max(from, searched_);
       const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, kBigEndian)
                                         : FindByteLineEndAndAfter(bytes + from, end - from);
       stop = from + found.at;
