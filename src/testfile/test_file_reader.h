@@ -151,7 +151,7 @@ class TestFileReader {
   size_t line_end_ = std::string::npos;  // NextLineEnd: the last line end or Ctrl-Z found, or npos
   size_t searched_ = 0;                  // NextLineEnd: how far the buffer has been searched
   bool file_done_ = true;                // the physical end has been read into buffer_
-  bool ended_ = true;                    // a Ctrl-Z or the end was met: no line is left
+  bool ended_ = true;                    // a Ctrl-Z or the end was met or is next: no line is left
   bool read_failed_ = false;
   bool byte_order_mark_ = false;
   TextEncoding encoding_ = TextEncoding::kCp866;
