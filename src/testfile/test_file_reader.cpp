@@ -396,7 +396,8 @@ size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char>
       }
     }
     if (stop == kNotFound) {
-      if constexpr (!kUtf16) from = std::max(from, searched_);
+      // Without a line end found ahead, none lies before the place searched up to.
+      if (!kUtf16 && line_end_ == kNotFound) from = std::max(from, searched_);
       const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, kBigEndian)
                                         : FindByteLineEndAndAfter(bytes + from, end - from);
       stop = from + found.at;
