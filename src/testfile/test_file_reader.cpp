@@ -370,17 +370,19 @@ size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char>
   size_t seen_from = kNotFound;
   uint64_t seen = 0;
   size_t seen_end = 0;
-  // The first characters of the lines passed over: ASCII, for an ASCII character is itself in code page 866
-  // whatever the encoding, and none of the markers; a line end or Ctrl-Z first is an empty line. A bit for each.
-  uint64_t plain[2] = {~uint64_t{0}, ~uint64_t{0}};
+  // The first characters of the lines passed over, a bit for each: those that are themselves in code page 866 as
+  // they lie in the file (ASCII in every encoding, any byte of a file in code page 866), none of the markers; a
+  // line end or Ctrl-Z first is an empty line.
+  const uint64_t high = encoding_ == TextEncoding::kCp866 ? ~uint64_t{0} : 0;
+  uint64_t plain[4] = {~uint64_t{0}, ~uint64_t{0}, high, high};
   for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) plain[0] &= ~(uint64_t{1} << excluded);
   for (const char marker : markers) {
     const auto code = static_cast<uint8_t>(marker);
-    if (code < 0x80) plain[code >> 6] &= ~(uint64_t{1} << (code & 63));
+    plain[code >> 6] &= ~(uint64_t{1} << (code & 63));
   }
   while (count < firsts.size() && end - pos >= kUnit) {
     const uint32_t lead = unit_at(pos);
-    if (lead >= 0x80 || ((plain[lead >> 6] >> (lead & 63)) & 1) == 0) break;
+    if (lead > 0xFF || ((plain[lead >> 6] >> (lead & 63)) & 1) == 0) break;
     // A short line often ends among the bytes the last search saw past its end: no search then; a longer one is
     // searched on from where those bytes end.
     size_t stop = kNotFound;

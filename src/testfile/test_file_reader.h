@@ -80,9 +80,10 @@ class TestFileReader {
   /// needs only the markers of most lines goes at the speed of the line-end search.
   std::string ReadLineIfMarked(std::string_view markers);
   /// Passes over the lines ahead that ReadLineIfMarked(markers) would give as their first character alone, as long
-  /// as that is told at once (the character ASCII, the line's end among the bytes read), at most as many as
-  /// `firsts` holds; their first characters go into `firsts`, in order. How many: 0 when the next line needs
-  /// ReadLineIfMarked or none is left. LastShape then tells the last one's as ReadLineIfMarked would.
+  /// as that is told at once (the character ASCII, or any of a file in code page 866; the line's end among the
+  /// bytes read), at most as many as `firsts` holds; their first characters go into `firsts`, in order. How many:
+  /// 0 when the next line needs ReadLineIfMarked or none is left. LastShape then tells the last one's as
+  /// ReadLineIfMarked would.
   size_t PassOverLines(std::string_view markers, std::span<char> firsts);
   /// What the line last returned by ReadLine was before the cut: its length, the characters without a code, its end.
   /// After ReadLineIfMarked passed a line over, the length and the character cover only its first character.

@@ -536,6 +536,39 @@ TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
   }
 }
 
+TEST(TestFileReaderTest, PassesOverLinesOfEachEncodingAsReadLineIfMarkedWould) {
+  // Lines that start with a Russian letter, a marker among them ("ж"), a look-alike and a dash, between lines that
+  // start with ASCII: passed over in runs where the first character is itself in code page 866 as it lies in the
+  // file, read one by one where it is not.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) {
+    for (const char* line : {"жук", "Жук", "#вопрос", "абв где", "-", "t5", "…три", "—тире", "ёж", "!да", "@1"}) {
+      lines.push_back(line + std::to_string(i));
+    }
+  }
+  const std::string utf8 = testing::JoinLines(lines, "\r\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+  };
+  const std::vector<Case> cases = {
+      {"code page 866", testing::JoinLines(testing::InCp866(lines), "\r\n"), TextEncoding::kCp866},
+      {"Windows-1251", testing::JoinLines(testing::InWindows1251(lines), "\r\n"), TextEncoding::kWindows1251},
+      {"UTF-8", utf8, TextEncoding::kUtf8},
+      {"UTF-16", testing::ToUtf16(utf8, true), TextEncoding::kUtf16Le},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const size_t batch : {size_t{1}, size_t{7}, size_t{300}}) {
+      TestFileReader reader;
+      reader.OpenText(c.bytes);
+      ASSERT_EQ(reader.Encoding(), c.encoding);
+      ExpectMarkedLines(reader, ReferenceLines(c.bytes), batch);
+    }
+  }
+}
+
 // UTF-16 files made of UTF-16 text (the random files above are random bytes behind a mark, where a line end of
 // whole units seldom comes): line ends in every order, Ctrl-Z, markers and letters first, surrogate pairs and lone
 // surrogates, a stress mark first, lines longer than a block, an odd byte at the end; read whole, from a file in
