@@ -92,9 +92,10 @@ size_t FindUtf16LineEndSse2(const char* bytes, size_t size, bool big_endian) {
 
 #define KIT_AVX2 __attribute__((target("avx2,bmi")))
 
-// The AVX2 search tells the 64 bytes of a step whose every byte (unit) is above Ctrl-Z, the highest of the three,
-// with three operations, and looks for the three themselves only in a step that has one below: in text that is
-// a step with the line's end, or one with a tab.
+// The AVX2 search tells a step of 128 bytes whose every byte (unit) is above Ctrl-Z, the highest of the three, with
+// the least of its four vectors and one comparison, and looks for the three themselves only in a step that has
+// one below: in text, a step with the line's end, or one with a tab. What it saw past the end goes back with it
+// (LineEndFound::after), for the reader to find the next short lines' ends without searching again.
 
 // The 32 bytes at `at`, each unit's bytes swapped when `kSwap` (UTF-16 in the other byte order than the processor's).
 template <bool kSwap>
