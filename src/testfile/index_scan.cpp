@@ -1,5 +1,9 @@
 #include "testfile/index_scan.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "testfile/line_kind.h"
 #include "testfile/test_limits.h"
 #include "testfile/test_number.h"
@@ -68,6 +72,23 @@ bool IndexScanner::TakeLine(std::string_view line) {
   return line_number_ < kMaxLineNumber;
 }
 
+void IndexScanner::TakeFirstCharacters(std::span<const char> firsts) {
+  for (const char& first : firsts) {
+    // Options, points, answers and text change nothing but the line count.
+    switch (KindOfLine(std::string_view(&first, 1))) {
+      case LineKind::kOption:
+      case LineKind::kPoints:
+      case LineKind::kAnswer:
+      case LineKind::kText:
+        if (line_number_ >= kMaxLineNumber) return;
+        ++line_number_;
+        break;
+      default:
+        if (!TakeLine(std::string_view(&first, 1))) return;
+    }
+  }
+}
+
 void IndexScanner::Finish() {
   TestIndex& index = index_;
   // A last question without an End line after it runs to the end of the file; so does a last block without one.
@@ -83,8 +104,14 @@ void IndexScanner::Finish() {
 
 void ScanIndex(TestFileReader& reader, TestIndex& index) {
   IndexScanner scanner(index);
-  // Of every other line the marker is all the index needs: the reader passes over the rest unconverted.
-  while (!reader.AtEnd() && scanner.TakeLine(reader.ReadLineIfMarked(kMarkersReadWhole))) {
+  // Of every other line the marker is all the index needs: the reader passes over the rest unconverted, many
+  // lines at a time.
+  std::array<char, 256> firsts{};
+  while (!reader.AtEnd() && scanner.LinesLeft() > 0) {
+    const size_t most = std::min(firsts.size(), static_cast<size_t>(scanner.LinesLeft()));
+    const size_t count = reader.PassOverLines(kMarkersReadWhole, std::span(firsts).first(most));
+    scanner.TakeFirstCharacters(std::span(firsts).first(count));
+    if (count == 0) scanner.TakeLine(reader.ReadLineIfMarked(kMarkersReadWhole));
   }
   scanner.Finish();
 }

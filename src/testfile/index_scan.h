@@ -1,6 +1,7 @@
 #pragma once
 // The index scan of the chosen test.
 
+#include <span>
 #include <string_view>
 
 #include "testfile/test_file_reader.h"
@@ -18,6 +19,10 @@ class IndexScanner {
   explicit IndexScanner(TestIndex& index);
   /// Takes the next line (code page 866); false once the scan reads no more lines (kMaxLineNumber reached).
   bool TakeLine(std::string_view line);
+  /// Takes the next lines, of which only the first characters are known (one line each), up to LinesLeft.
+  void TakeFirstCharacters(std::span<const char> firsts);
+  /// How many more lines TakeLine takes.
+  int LinesLeft() const { return kMaxLineNumber - line_number_; }
   /// Ends the scan after the last line: a last question or block without its End line runs to the end.
   void Finish();
 

@@ -18,8 +18,21 @@ enum class LineKind {
   kText,         ///< anything else: commentary text
 };
 
-/// The kind of `line` (code page 866), by its first byte alone.
-LineKind KindOfLine(std::string_view line);
+/// The kind of `line` (code page 866), by its first byte alone. Inline: the index scan asks it of every line.
+inline LineKind KindOfLine(std::string_view line) {
+  if (line.empty()) return LineKind::kText;
+  switch (line.front()) {
+    case '~': return LineKind::kDescription;
+    case 't': return LineKind::kTimeLimit;
+    case '#': return LineKind::kQuestion;
+    case '!': return LineKind::kOption;
+    case '?': return LineKind::kAnswer;
+    case '@': return LineKind::kPoints;
+    case '-': return LineKind::kEnd;
+    case '^': return LineKind::kCommentHead;
+    default: return LineKind::kText;
+  }
+}
 
 /// `line` without its marker: what follows the first byte (empty for an empty line).
 std::string_view LineRest(std::string_view line);

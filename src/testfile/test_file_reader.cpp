@@ -5,6 +5,7 @@
 
 #include "base/cp866.h"
 #include "testfile/file_char.h"
+#include "testfile/line_end_search.h"
 #include "testfile/text_encoding.h"
 
 namespace kit {
@@ -19,6 +20,14 @@ constexpr size_t kLongestChar = 4;
 constexpr size_t kNotFound = std::string::npos;
 
 bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be; }
+
+// One of the few markers a reader asks for: a loop, which beats the library's search of a string this short.
+bool IsMarker(std::string_view markers, char ch) {
+  for (const char marker : markers) {
+    if (marker == ch) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -82,21 +91,19 @@ void TestFileReader::StartText(bool complete) {
     position_ = kUtf16LeByteOrderMark.size();
     byte_order_mark_ = true;
   }
-  std::fill(std::begin(next_), std::end(next_), kNotFound);
-  std::fill(std::begin(searched_), std::end(searched_), size_t{0});
+  line_end_ = kNotFound;
+  searched_ = 0;
   shape_ = LineShape{};
-  ended_ = false;
+  ended_ = position_ >= end_ || CtrlZNext();
 }
 
 bool TestFileReader::Refill(size_t count, size_t block) {
   while (!file_done_ && end_ - position_ < count) {
-    // Drop the bytes consumed; the places NextByte found move with the rest.
+    // Drop the bytes consumed; the place NextLineEnd found moves with the rest.
     std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
     end_ -= position_;
-    for (size_t slot = 0; slot < 3; ++slot) {
-      next_[slot] = next_[slot] != kNotFound && next_[slot] >= position_ ? next_[slot] - position_ : kNotFound;
-      searched_[slot] = searched_[slot] > position_ ? searched_[slot] - position_ : 0;
-    }
+    line_end_ = line_end_ != kNotFound && line_end_ >= position_ ? line_end_ - position_ : kNotFound;
+    searched_ = searched_ > position_ ? searched_ - position_ : 0;
     position_ = 0;
     const size_t want = std::max(count, block);
     // The buffer only grows, so the room for a read is cleared once, not at every block.
@@ -138,22 +145,17 @@ bool TestFileReader::CtrlZNext() const {
   return position_ < end_ && buffer_[position_] == kCtrlZ;
 }
 
-bool TestFileReader::AtEnd() const {
-  // Fill keeps a character ahead whenever the file has one, so the end shows without reading.
-  return ended_ || position_ >= end_ || CtrlZNext();
-}
-
-size_t TestFileReader::SearchByte(size_t slot, char byte) {
-  const size_t from = std::max(position_, searched_[slot]);
-  const void* hit = from < end_ ? std::memchr(buffer_.data() + from, byte, end_ - from) : nullptr;
-  if (hit == nullptr) {
-    next_[slot] = kNotFound;
-    searched_[slot] = end_;
+size_t TestFileReader::SearchLineEnd() {
+  const size_t from = std::max(position_, searched_);
+  const size_t found = from + FindByteLineEnd(buffer_.data() + from, end_ - from);
+  if (found == end_) {
+    line_end_ = kNotFound;
+    searched_ = end_;
     return kNotFound;
   }
-  next_[slot] = static_cast<size_t>(static_cast<const char*>(hit) - buffer_.data());
-  searched_[slot] = next_[slot] + 1;
-  return next_[slot];
+  line_end_ = found;
+  searched_ = found + 1;
+  return found;
 }
 
 void TestFileReader::TakeChar(std::string& line, int32_t ch) {
@@ -233,13 +235,13 @@ void TestFileReader::ReadByteLine(std::string& line, const std::string_view* mar
       ended_ = true;
       return;
     }
-    const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
+    const size_t stop = NextLineEnd();
     const size_t view_end = stop == kNotFound ? end_ : stop;
     if (first && markers != nullptr && position_ < view_end) {
       // The first character alone (a stop right after its first byte takes it whole), to see whether the line is
       // wanted. One that shows as nothing (a stress mark) leaves the line to be read whole.
       TakeBytes(line, position_ + 1, view_end);
-      pass_over = !line.empty() && markers->find(line.front()) == std::string_view::npos;
+      pass_over = !line.empty() && !IsMarker(*markers, line.front());
     }
     first = false;
     if (stop == kNotFound) {
@@ -272,33 +274,8 @@ void TestFileReader::ReadByteLine(std::string& line, const std::string_view* mar
 }
 
 size_t TestFileReader::NextUtf16LineEnd() const {
-  // A unit is a line end or Ctrl-Z only by its own value. Four units at a time are passed over while none of them
-  // is below 0x20 (a borrow out of a unit's top bit, where the unit's own top bit is clear, tells one that is);
-  // the few that are (tabs, line ends) are then looked at one by one.
-  const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
-  const bool little = encoding_ == TextEncoding::kUtf16Le;
-  constexpr uint64_t kLowByte = 0x00FF00FF00FF00FFULL;
-  constexpr uint64_t kThirtyTwo = 0x0020002000200020ULL;
-  constexpr uint64_t kTopBits = 0x8000800080008000ULL;
-  const size_t high = little ? 1 : 0;
-  size_t pos = position_;
-  while (pos + 1 < end_) {
-    if (pos + 8 <= end_) {
-      uint64_t word = 0;
-      std::memcpy(&word, bytes + pos, sizeof word);
-      if (!little) word = ((word & kLowByte) << 8) | ((word >> 8) & kLowByte);
-      if (((word - kThirtyTwo) & ~word & kTopBits) == 0) {
-        pos += 8;
-        continue;
-      }
-    }
-    if (bytes[pos + high] == 0) {
-      const uint8_t low = bytes[pos + 1 - high];
-      if (low == kLineFeed || low == kCarriageReturn || low == kCtrlZ) return pos;
-    }
-    pos += 2;
-  }
-  return pos;
+  return position_ +
+         FindUtf16LineEnd(buffer_.data() + position_, end_ - position_, encoding_ == TextEncoding::kUtf16Be);
 }
 
 void TestFileReader::ReadUtf16Line(std::string& line, const std::string_view* markers) {
@@ -352,60 +329,138 @@ void TestFileReader::ReadUtf16Line(std::string& line, const std::string_view* ma
     }
     TakeChar(line, ch);
     // The first character tells whether the line is wanted; one that shows as nothing leaves it to be read whole.
-    if (first && markers != nullptr) pass_over = !line.empty() && markers->find(line.front()) == std::string_view::npos;
+    if (first && markers != nullptr) pass_over = !line.empty() && !IsMarker(*markers, line.front());
     first = false;
   }
 }
 
 std::string TestFileReader::ReadLine() { return NextLine(nullptr); }
 
-std::string TestFileReader::ReadLineIfMarked(std::string_view markers) { return NextLine(&markers); }
+std::string TestFileReader::ReadLineIfMarked(std::string_view markers) {
+  char first = 0;
+  if (PassOverLines(markers, {&first, 1}) == 1) return std::string(1, first);
+  return NextLine(&markers);
+}
 
-bool TestFileReader::PassOverPlainLine(std::string_view markers, char& first) {
-  if (IsUtf16(encoding_) || position_ >= end_) return false;
-  const char lead = buffer_[position_];
-  // An ASCII byte is its own character in every byte encoding; a line end or Ctrl-Z first is an empty line.
-  if ((lead & 0x80) != 0 || lead == kCarriageReturn || lead == kLineFeed || lead == kCtrlZ ||
-      markers.find(lead) != std::string_view::npos) {
-    return false;
+size_t TestFileReader::PassOverLines(std::string_view markers, std::span<char> firsts) {
+  if (ended_) return 0;
+  switch (encoding_) {
+    case TextEncoding::kUtf16Le: return PassOverLinesOf<true, false>(markers, firsts);
+    case TextEncoding::kUtf16Be: return PassOverLinesOf<true, true>(markers, firsts);
+    default: return PassOverLinesOf<false, false>(markers, firsts);
   }
-  const size_t stop = std::min({NextByte(0, kCarriageReturn), NextByte(1, kLineFeed), NextByte(2, kCtrlZ)});
-  // The line's end must be among the bytes read, and after a carriage return the byte that may be its line feed.
-  if (stop == kNotFound || (buffer_[stop] == kCarriageReturn && stop + 1 >= end_ && !file_done_)) return false;
-  shape_ = LineShape{};
-  shape_.length = 1;
-  first = lead;
-  position_ = stop + 1;
-  if (buffer_[stop] == kCtrlZ) {
-    ended_ = true;
-  } else if (buffer_[stop] == kLineFeed) {
-    shape_.end = LineEnd::kLf;
-  } else {
-    shape_.end = LineEnd::kCr;
-    if (position_ < end_ && buffer_[position_] == kLineFeed) {
-      ++position_;
-      shape_.end = LineEnd::kCrLf;
+}
+
+template <bool kUtf16, bool kBigEndian>
+size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char> firsts) {
+  // The members the loop reads are held in locals, which stores into `firsts` could otherwise alias.
+  constexpr size_t kUnit = kUtf16 ? 2 : 1;
+  const char* const bytes = buffer_.data();
+  const size_t end = end_;
+  const auto unit_at = [bytes](size_t at) -> uint32_t {
+    const auto first = static_cast<uint8_t>(bytes[at]);
+    if constexpr (!kUtf16) return first;
+    const auto second = static_cast<uint8_t>(bytes[at + 1]);
+    return kBigEndian ? (uint32_t{first} << 8) | second : first | (uint32_t{second} << 8);
+  };
+  size_t pos = position_;
+  size_t count = 0;
+  LineEnd last_end = LineEnd::kNone;
+  // What the last search saw past the end it found: bit i for the byte at seen_from + i, up to seen_end.
+  size_t seen_from = kNotFound;
+  uint64_t seen = 0;
+  size_t seen_end = 0;
+  // The first characters of the lines passed over, a bit for each: those that are themselves in code page 866 as
+  // they lie in the file (ASCII in every encoding, any byte of a file in code page 866), none of the markers; a
+  // line end or Ctrl-Z first is an empty line.
+  const uint64_t high = encoding_ == TextEncoding::kCp866 ? ~uint64_t{0} : 0;
+  uint64_t plain[4] = {~uint64_t{0}, ~uint64_t{0}, high, high};
+  for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) plain[0] &= ~(uint64_t{1} << excluded);
+  for (const char marker : markers) {
+    const auto code = static_cast<uint8_t>(marker);
+    plain[code >> 6] &= ~(uint64_t{1} << (code & 63));
+  }
+  while (count < firsts.size() && end - pos >= kUnit) {
+    const uint32_t lead = unit_at(pos);
+    if (lead > 0xFF || ((plain[lead >> 6] >> (lead & 63)) & 1) == 0) break;
+    // A short line often ends among the bytes the last search saw past its end: no search then; a longer one is
+    // searched on from where those bytes end.
+    size_t stop = kNotFound;
+    size_t from = pos;
+    const size_t offset = pos - seen_from;
+    const uint64_t ahead = offset < 64 ? seen >> offset : 0;
+    if (ahead != 0) {
+      const size_t known = pos + static_cast<size_t>(__builtin_ctzll(ahead));
+      if (known < seen_end) {
+        stop = known;
+      } else {
+        from = seen_end;
+      }
+    }
+    if (stop == kNotFound) {
+      // Without a line end found ahead, none lies before the place searched up to.
+      if (!kUtf16 && line_end_ == kNotFound) from = std::max(from, searched_);
+      const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, kBigEndian)
+                                        : FindByteLineEndAndAfter(bytes + from, end - from);
+      stop = from + found.at;
+      seen_from = stop + kUnit;
+      seen = found.after;
+      seen_end = from + found.KnownEnd(kUnit);
+      if (!kUtf16 && stop == end) {  // the next search goes on from here
+        line_end_ = kNotFound;
+        searched_ = end;
+      }
+    }
+    // The line's end must be among the bytes read, and after a carriage return the unit that may be its line feed.
+    if (stop + kUnit > end) break;
+    const uint32_t stop_unit = unit_at(stop);
+    size_t next = stop + kUnit;
+    LineEnd line_end = LineEnd::kNone;
+    if (stop_unit == kLineFeed) {
+      line_end = LineEnd::kLf;
+    } else if (stop_unit == kCarriageReturn) {
+      const bool more = next + kUnit <= end;
+      if (!more && !file_done_) break;
+      line_end = LineEnd::kCr;
+      if (more && unit_at(next) == kLineFeed) {
+        next += kUnit;
+        line_end = LineEnd::kCrLf;
+      }
+    }
+    firsts[count++] = static_cast<char>(lead);
+    pos = next;
+    last_end = line_end;
+    if (line_end == LineEnd::kNone) {  // a Ctrl-Z
+      ended_ = true;
+      break;
     }
   }
-  return true;
+  if (count == 0) return 0;
+  position_ = pos;
+  shape_ = LineShape{};
+  shape_.length = 1;
+  shape_.end = last_end;
+  LookAhead();
+  return count;
+}
+
+void TestFileReader::LookAhead() {
+  if (!ended_ && !Fill(kLongestChar)) Fail();
+  if (position_ >= end_ || CtrlZNext()) ended_ = true;
 }
 
 std::string TestFileReader::NextLine(const std::string_view* markers) {
   std::string line;
   shape_ = LineShape{};
   if (ended_) return line;
-  char first = 0;
-  if (markers != nullptr && PassOverPlainLine(*markers, first)) {
-    line = first;
-  } else if (IsUtf16(encoding_)) {
+  if (IsUtf16(encoding_)) {
     ReadUtf16Line(line, markers);
   } else {
     ReadByteLine(line, markers);
   }
   // Of a line not wanted only its first byte: a look-alike first ("...") may have given more.
-  if (markers != nullptr && !line.empty() && markers->find(line.front()) == std::string_view::npos) line.resize(1);
-  if (!ended_ && !Fill(kLongestChar)) Fail();
-  if (position_ >= end_ || CtrlZNext()) ended_ = true;
+  if (markers != nullptr && !line.empty() && !IsMarker(*markers, line.front())) line.resize(1);
+  LookAhead();
   return line;
 }
 

@@ -71,7 +71,7 @@ class TestFileReader {
   /// Reads from text in memory instead of a file (detects the encoding the same way).
   void OpenText(std::string bytes);
   /// True when no line is left (the physical end or a Ctrl-Z).
-  bool AtEnd() const;
+  bool AtEnd() const { return ended_; }
   /// The next line in code page 866, at most kMaxLineLength characters; empty at the end. A read that fails
   /// in the middle of the file ends the lines there and is told by ReadFailed.
   std::string ReadLine();
@@ -79,6 +79,12 @@ class TestFileReader {
   /// an empty line), the rest of the line passed over without being converted, so that a reader who
   /// needs only the markers of most lines goes at the speed of the line-end search.
   std::string ReadLineIfMarked(std::string_view markers);
+  /// Passes over the lines ahead that ReadLineIfMarked(markers) would give as their first character alone, as long
+  /// as that is told at once (the character ASCII, or any of a file in code page 866; the line's end among the
+  /// bytes read), at most as many as `firsts` holds; their first characters go into `firsts`, in order. How many:
+  /// 0 when the next line needs ReadLineIfMarked or none is left. LastShape then tells the last one's as
+  /// ReadLineIfMarked would.
+  size_t PassOverLines(std::string_view markers, std::span<char> firsts);
   /// What the line last returned by ReadLine was before the cut: its length, the characters without a code, its end.
   /// After ReadLineIfMarked passed a line over, the length and the character cover only its first character.
   const LineShape& LastShape() const { return shape_; }
@@ -103,13 +109,13 @@ class TestFileReader {
   }
   // Fill's reading.
   bool Refill(size_t count, size_t block);
-  // Where the next byte `byte` (one of the line-end bytes, slot `slot`) lies at or after position_; npos if not
-  // among the bytes read so far. Each search goes on from where the last one ended.
-  size_t NextByte(size_t slot, char byte) {
-    return next_[slot] != std::string::npos && next_[slot] >= position_ ? next_[slot] : SearchByte(slot, byte);
+  // Where the next carriage return, line feed or Ctrl-Z lies at or after position_ (in an encoding of byte units);
+  // npos if none is among the bytes read so far. Each search goes on from where the last one ended.
+  size_t NextLineEnd() {
+    return line_end_ != std::string::npos && line_end_ >= position_ ? line_end_ : SearchLineEnd();
   }
-  // NextByte's search.
-  size_t SearchByte(size_t slot, char byte);
+  // NextLineEnd's search.
+  size_t SearchLineEnd();
   // Takes the characters of a one-byte-unit encoding at position_..`stop` into `line`; `view_end` bounds a
   // UTF-8 sequence that starts before `stop`.
   void TakeBytes(std::string& line, size_t stop, size_t view_end);
@@ -124,9 +130,11 @@ class TestFileReader {
   size_t NextUtf16LineEnd() const;
   // ReadLine and ReadLineIfMarked: `markers` nullptr for the whole line.
   std::string NextLine(const std::string_view* markers);
-  // ReadLineIfMarked's quick way: a line whose first byte is ASCII and none of `markers`, its end among the bytes
-  // read, is passed over at once with that byte in `first`. False, nothing read, for any other line.
-  bool PassOverPlainLine(std::string_view markers, char& first);
+  // PassOverLines in an encoding of byte units or in UTF-16 (`kUtf16`, big-endian when `kBigEndian`).
+  template <bool kUtf16, bool kBigEndian>
+  size_t PassOverLinesOf(std::string_view markers, std::span<char> firsts);
+  // After a line: reads on so that a character is ahead whenever the file has one, and notes the end.
+  void LookAhead();
   // The UTF-16 unit at `pos` (two bytes there).
   uint16_t UnitAt(size_t pos) const;
   // Adds one character of the file to `line` and the shape.
@@ -141,10 +149,10 @@ class TestFileReader {
   std::string buffer_;  // the bytes read and not yet consumed are [position_, end_); past end_, room for a read
   size_t position_ = 0;
   size_t end_ = 0;
-  size_t next_[3] = {};      // NextByte: the last place found of CR, LF and Ctrl-Z, or npos
-  size_t searched_[3] = {};  // NextByte: how far the buffer has been searched for each
-  bool file_done_ = true;    // the physical end has been read into buffer_
-  bool ended_ = true;        // a Ctrl-Z or the end was met: no line is left
+  size_t line_end_ = std::string::npos;  // NextLineEnd: the last line end or Ctrl-Z found, or npos
+  size_t searched_ = 0;                  // NextLineEnd: how far the buffer has been searched
+  bool file_done_ = true;                // the physical end has been read into buffer_
+  bool ended_ = true;                    // a Ctrl-Z or the end was met or is next: no line is left
   bool read_failed_ = false;
   bool byte_order_mark_ = false;
   TextEncoding encoding_ = TextEncoding::kCp866;

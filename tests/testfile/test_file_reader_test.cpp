@@ -456,11 +456,28 @@ std::string Repeated(std::string_view piece, size_t times) {
 }
 
 // ReadLineIfMarked against the whole lines: a line whose first character is a marker comes whole, any other as
-// that character alone; either way the reader stands at the same next line and tells the same end.
-void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& whole) {
+// that character alone; either way the reader stands at the same next line and tells the same end. With `batch`,
+// PassOverLines is asked first for up to that many lines at a time: each line it passes over is one that
+// ReadLineIfMarked gives as its first character alone, and the reader stands where ReadLineIfMarked would.
+void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& whole, size_t batch = 0) {
   const std::string_view markers = "#\xA6t";  // "#", "ж" (code page 866) and "t"
-  for (size_t i = 0; i < whole.size(); ++i) {
+  std::vector<char> firsts(batch);
+  for (size_t i = 0; i < whole.size();) {
     ASSERT_FALSE(reader.AtEnd()) << i;
+    const size_t passed = batch == 0 ? 0 : reader.PassOverLines(markers, firsts);
+    ASSERT_LE(i + passed, whole.size());
+    for (size_t k = 0; k < passed; ++k) {
+      const std::string& want = whole[i + k].text;
+      ASSERT_FALSE(want.empty()) << i + k;
+      EXPECT_EQ(firsts[k], want.front()) << i + k;
+      EXPECT_EQ(markers.find(want.front()), std::string_view::npos) << i + k;
+    }
+    if (passed > 0) {
+      EXPECT_EQ(reader.LastShape().end, whole[i + passed - 1].shape.end) << i + passed - 1;
+      EXPECT_EQ(reader.LastShape().length, 1U);
+      i += passed;
+      continue;
+    }
     const std::string got = reader.ReadLineIfMarked(markers);
     const ShapedLine& want = whole[i];
     const bool marked = !want.text.empty() && markers.find(want.text.front()) != std::string_view::npos;
@@ -470,6 +487,7 @@ void ExpectMarkedLines(TestFileReader& reader, const std::vector<ShapedLine>& wh
       EXPECT_EQ(reader.LastShape().length, want.shape.length) << i;
       EXPECT_EQ(Replaced(reader.LastShape()), Replaced(want.shape)) << i;
     }
+    ++i;
   }
   EXPECT_TRUE(reader.AtEnd());
 }
@@ -511,6 +529,43 @@ TEST(TestFileReaderTest, AgreesWithTheLineRulesReadOneCharacterAtATime) {
     TestFileReader marked;
     ASSERT_TRUE(marked.Open(marked_files, "x.tst"));
     ExpectMarkedLines(marked, ReferenceLines(bytes));
+    PieceFileSystem passed_files(bytes, {1 + random(9), 4096, 1 + random(70000)});
+    TestFileReader passed;
+    ASSERT_TRUE(passed.Open(passed_files, "x.tst"));
+    ExpectMarkedLines(passed, ReferenceLines(bytes), 1 + random(300));
+  }
+}
+
+TEST(TestFileReaderTest, PassesOverLinesOfEachEncodingAsReadLineIfMarkedWould) {
+  // Lines that start with a Russian letter, a marker among them ("ж"), a look-alike and a dash, between lines that
+  // start with ASCII: passed over in runs where the first character is itself in code page 866 as it lies in the
+  // file, read one by one where it is not.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) {
+    for (const char* line : {"жук", "Жук", "#вопрос", "абв где", "-", "t5", "…три", "—тире", "ёж", "!да", "@1"}) {
+      lines.push_back(line + std::to_string(i));
+    }
+  }
+  const std::string utf8 = testing::JoinLines(lines, "\r\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+  };
+  const std::vector<Case> cases = {
+      {"code page 866", testing::JoinLines(testing::InCp866(lines), "\r\n"), TextEncoding::kCp866},
+      {"Windows-1251", testing::JoinLines(testing::InWindows1251(lines), "\r\n"), TextEncoding::kWindows1251},
+      {"UTF-8", utf8, TextEncoding::kUtf8},
+      {"UTF-16", testing::ToUtf16(utf8, true), TextEncoding::kUtf16Le},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const size_t batch : {size_t{1}, size_t{7}, size_t{300}}) {
+      TestFileReader reader;
+      reader.OpenText(c.bytes);
+      ASSERT_EQ(reader.Encoding(), c.encoding);
+      ExpectMarkedLines(reader, ReferenceLines(c.bytes), batch);
+    }
   }
 }
 
@@ -573,6 +628,10 @@ TEST(TestFileReaderTest, Utf16FilesAgreeWithTheLineRulesHoweverTheyAreRead) {
     TestFileReader marked;
     ASSERT_TRUE(marked.Open(marked_files, "x.tst"));
     ExpectMarkedLines(marked, want);
+    PieceFileSystem passed_files(bytes, {1 + random(3), 1 + random(9), 1 + random(70000)});
+    TestFileReader passed;
+    ASSERT_TRUE(passed.Open(passed_files, "x.tst"));
+    ExpectMarkedLines(passed, want, 1 + random(300));
   }
 }
 
