@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "base/cp866.h"
+#include "bench_common.h"
 #include "harness/temp_dir.h"
 #include "posix/posix_file_system.h"
 #include "testfile/index_scan.h"
@@ -24,14 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+double Since(Clock::time_point start) { return Milliseconds(Clock::now() - start); }
 
 // A test of about `bytes` bytes: questions of four options, line ends CR LF, in the encoding of `utf8`. Its
 // text lines are long (about 800 bytes, cut to 255 characters by the reader), so that the file's 10 MiB stay
