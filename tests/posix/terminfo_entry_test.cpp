@@ -54,11 +54,9 @@ TEST(TerminfoEntryTest, ReadsWhatTheTerminfoLibraryReadsFromTheRealEntries) {
     del_curterm(cur_term);
   }
   // The entries the terminfo library refuses to set up, and that the presenter takes as no entry: generic ones and
-  // printing terminals'.
+  // printing terminals'. (The library is not asked here: a refused set-up leaves its half-made terminal behind.)
   for (const char* terminal : {"unknown", "lpr", "printer"}) {
     SCOPED_TRACE(terminal);
-    int error = 0;
-    EXPECT_NE(setupterm(const_cast<char*>(terminal), -1, &error), OK);
     const std::optional<TerminfoEntry> entry = TerminfoEntry::Find(terminal, folders);
     ASSERT_TRUE(entry.has_value());
     EXPECT_TRUE(entry->Flag("gn") || entry->Flag("hc"));
