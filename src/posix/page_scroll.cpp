@@ -42,8 +42,22 @@ std::vector<PageScroll> LikelyScrolls(const uint8_t* before, const uint8_t* afte
     changed += old_rows[static_cast<size_t>(row)] != new_rows[static_cast<size_t>(row)];
   std::vector<Candidate> found;
   if (changed < 2) return {};
+  // A run of moved rows gains only where it holds a changed row that is an old row moved: only the shifts that
+  // take some changed row to an old one are worth going through.
+  std::array<bool, 2 * kRows> worth{};  // by shift + kRows
+  bool any = false;
+  for (int row = 1; row <= kRows; ++row) {
+    const uint64_t hash = new_rows[static_cast<size_t>(row)];
+    if (hash == old_rows[static_cast<size_t>(row)]) continue;
+    for (int old_row = 1; old_row <= kRows; ++old_row) {
+      if (old_rows[static_cast<size_t>(old_row)] != hash) continue;
+      worth[static_cast<size_t>(old_row - row + kRows)] = true;
+      any = true;
+    }
+  }
+  if (!any) return {};
   for (int shift = -(kRows - 1); shift <= kRows - 1; ++shift) {
-    if (shift == 0) continue;
+    if (!worth[static_cast<size_t>(shift + kRows)]) continue;
     // Rows r of the new page that are row r + shift of the old one, in runs of consecutive rows.
     int run_first = 0;
     int run_gain = 0;
