@@ -298,7 +298,8 @@ void PageRenderer::Advance(int count) {
 }
 
 void PageRenderer::DrawCell(std::string& out, const TerminalCodes& codes, const uint8_t* cell) {
-  SetColours(out, codes, cell[1]);
+  // Most cells take the colours in force.
+  if ((cell[1] & 0x0F) != fore_ || ((cell[1] >> 4) & 0x07) != back_) SetColours(out, codes, cell[1]);
   if (pending_wrap_) {  // chosen as the move to the next row's start
     ++row_;
     column_ = 0;
