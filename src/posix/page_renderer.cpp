@@ -222,10 +222,13 @@ PageRenderer::Move PageRenderer::Plan(const TerminalCodes& codes, int row, int c
     down.up = row_ - row;
     down_cost = StepsCost(codes.up_one, codes.up, down.up);
   }
-  if (codes.row_to && codes.row_to.Length(row) < down_cost) {
-    down = Move{};
-    down.row_to = true;
-    down_cost = codes.row_to.Length(row);
+  if (codes.row_to) {
+    const size_t row_to_cost = codes.row_to.Length(row);
+    if (row_to_cost < down_cost) {
+      down = Move{};
+      down.row_to = true;
+      down_cost = row_to_cost;
+    }
   }
 
   if (across_cost < kNoWay && down_cost < kNoWay && across_cost + down_cost < move.cost) {
