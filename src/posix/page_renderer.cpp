@@ -587,7 +587,6 @@ void PageRenderer::Update(std::string& out, const TerminalCodes& codes, const ui
   }
   if (cut_short) {
     // Drawing alone wins ties, as it does drawn first.
-    *this = before;
     if (DrawAtMost(out, codes, wanted, runs, top, left, columns, moved ? best_bytes.size() : SIZE_MAX)) return;
     out.resize(start);
   } else if (!moved) {
