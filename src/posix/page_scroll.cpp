@@ -62,13 +62,15 @@ std::vector<PageScroll> LikelyScrolls(const uint8_t* before, const uint8_t* afte
     if (hash == old_rows[static_cast<size_t>(row)]) continue;
     for (int old_row = 1; old_row <= kRows; ++old_row) {
       if (old_rows[static_cast<size_t>(old_row)] != hash) continue;
-      worth[static_cast<size_t>(old_row - row + kRows)] = true;
+      const int index = old_row - row + kRows;
+      worth[static_cast<size_t>(index)] = true;
       any = true;
     }
   }
   if (!any) return {};
   for (int shift = -(kRows - 1); shift <= kRows - 1; ++shift) {
-    if (!worth[static_cast<size_t>(shift + kRows)]) continue;
+    const int index = shift + kRows;
+    if (!worth[static_cast<size_t>(index)]) continue;
     // Rows r of the new page that are row r + shift of the old one, in runs of consecutive rows.
     int run_first = 0;
     int run_gain = 0;
