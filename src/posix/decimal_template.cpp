@@ -137,15 +137,17 @@ std::string DecimalTemplate::operator()(int first, int second) const {
 }
 
 size_t DecimalTemplate::Length(int first, int second) const {
+  // Asked for every move the presenter weighs: the pieces gone through without building anything.
   size_t length = 0;
   size_t trailing_separators = 0;  // of parameters left out since the last number written
   for (const Piece& piece : pieces_) {
     length += piece.text.size();
-    if (piece.text == ";") ++trailing_separators;
-    if (const auto number = Number(piece, first, second)) {
-      length += DecimalDigits(*number);
-      trailing_separators = 0;
-    }
+    if (piece.text.size() == 1 && piece.text[0] == ';') ++trailing_separators;
+    if (piece.parameter < 0) continue;
+    const int value = (piece.parameter == 0 ? first : second) + piece.offset;
+    if (defaults_left_out_ && value == 1) continue;
+    length += DecimalDigits(value);
+    trailing_separators = 0;
   }
   return defaults_left_out_ ? length - trailing_separators : length;
 }

@@ -222,10 +222,13 @@ PageRenderer::Move PageRenderer::Plan(const TerminalCodes& codes, int row, int c
     down.up = row_ - row;
     down_cost = StepsCost(codes.up_one, codes.up, down.up);
   }
-  if (codes.row_to && codes.row_to.Length(row) < down_cost) {
-    down = Move{};
-    down.row_to = true;
-    down_cost = codes.row_to.Length(row);
+  if (codes.row_to) {
+    const size_t row_to_cost = codes.row_to.Length(row);
+    if (row_to_cost < down_cost) {
+      down = Move{};
+      down.row_to = true;
+      down_cost = row_to_cost;
+    }
   }
 
   if (across_cost < kNoWay && down_cost < kNoWay && across_cost + down_cost < move.cost) {
@@ -298,7 +301,8 @@ void PageRenderer::Advance(int count) {
 }
 
 void PageRenderer::DrawCell(std::string& out, const TerminalCodes& codes, const uint8_t* cell) {
-  SetColours(out, codes, cell[1]);
+  // Most cells take the colours in force.
+  if ((cell[1] & 0x0F) != fore_ || ((cell[1] >> 4) & 0x07) != back_) SetColours(out, codes, cell[1]);
   if (pending_wrap_) {  // chosen as the move to the next row's start
     ++row_;
     column_ = 0;
@@ -337,6 +341,12 @@ bool PageRenderer::DrawRun(std::string& out, const TerminalCodes& codes, const u
     while (end < last && SameBytes(Cell(cells, row, end + 1), cell)) ++end;
     const int count = end - column + 1;
     const size_t glyph = GlyphBytes(cell[0]);
+    // One glyph no erase can undercut (a repeat needs two): most cells of a text.
+    if (count == 1 && glyph <= cheapest_erase_) {
+      DrawCell(out, codes, cell);
+      ++column;
+      continue;
+    }
     // An erase cannot start where the cursor waits to wrap: it would take the last column of the row above.
     const bool blank = Blank(cell[0]) && codes.erase_in_colour && !pending_wrap_;
 
@@ -358,7 +368,7 @@ bool PageRenderer::DrawRun(std::string& out, const TerminalCodes& codes, const u
     if (blank && codes.erase_characters) {
       // The cursor stays where the erase began: the rest of the run needs a move.
       size_t cost = codes.erase_characters.Length(count);
-      if (end < last) cost += Plan(codes, top + row - 1, left + end, false).cost;
+      if (end < last && cost < best) cost += Plan(codes, top + row - 1, left + end, false).cost;
       if (cost < best) {
         best = cost;
         way = Way::kEraseCharacters;
@@ -400,7 +410,17 @@ bool PageRenderer::DrawRun(std::string& out, const TerminalCodes& codes, const u
 
 void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint8_t* cells,
                         const std::vector<CellRun>& runs, int top, int left, int terminal_columns) {
+  DrawAtMost(out, codes, cells, runs, top, left, terminal_columns, SIZE_MAX);
+}
+
+bool PageRenderer::DrawAtMost(std::string& out, const TerminalCodes& codes, const uint8_t* cells,
+                              const std::vector<CellRun>& runs, int top, int left, int terminal_columns, size_t most) {
+  const size_t start = out.size();
   terminal_columns_ = terminal_columns > 0 ? terminal_columns : 2 * left + kColumns;
+  cheapest_erase_ = SIZE_MAX;
+  if (codes.erase_in_colour && codes.erase_characters) cheapest_erase_ = codes.erase_characters.Length(1);
+  if (codes.erase_in_colour && !codes.erase_line_end.empty() && left + kColumns == terminal_columns_)
+    cheapest_erase_ = std::min(cheapest_erase_, codes.erase_line_end.size());
   const bool erases = codes.erase_characters && codes.erase_in_colour;
   int erased_row = 0;  // a row whose end an erase has taken: its later runs are drawn already
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -431,7 +451,9 @@ void PageRenderer::Draw(std::string& out, const TerminalCodes& codes, const uint
       Take(out, codes, move);
     }
     if (!DrawRun(out, codes, cells, run.row, run.first, last, top, left)) erased_row = run.row;
+    if (out.size() - start > most) return false;
   }
+  return true;
 }
 
 bool PageRenderer::AppendRegionScroll(std::string& out, const TerminalCodes& codes, const PageScroll& scroll, int top,
@@ -523,29 +545,54 @@ bool PageRenderer::AppendScroll(std::string& out, const TerminalCodes& codes, co
 }
 
 void PageRenderer::Update(std::string& out, const TerminalCodes& codes, const uint8_t* shown, const uint8_t* wanted,
-                          int top, int left, int terminal_columns, int terminal_rows) {
+                          int top, int left, int terminal_columns, int terminal_rows, Pricing pricing) {
   const int columns = terminal_columns > 0 ? terminal_columns : 2 * left + kColumns;
   const int rows = terminal_rows > 0 ? terminal_rows : 2 * top + kRows;
-  PageRenderer best = *this;
-  std::string best_bytes;
-  best.Draw(best_bytes, codes, wanted, ChangedRuns(shown, wanted), top, left, columns);
+  const std::vector<CellRun> runs = ChangedRuns(shown, wanted);
+  if (runs.empty()) {
+    terminal_columns_ = columns;
+    return;
+  }
   // Moved rows take the whole width of the terminal with them: only where the page is as wide, so that no margin
   // beside it takes the colours of the rows that come in.
-  if (left == 0 && columns == kColumns) {
-    for (const PageScroll& scroll : LikelyScrolls(shown, wanted)) {
-      PageRenderer trial = *this;
-      std::string bytes;
-      if (!trial.AppendScroll(bytes, codes, scroll, wanted, top, rows)) break;
-      if (bytes.size() >= best_bytes.size()) continue;
-      const int fill =
-          codes.erase_in_colour && trial.fore_ >= 0 && trial.back_ >= 0 ? trial.back_ << 4 | trial.fore_ : -1;
-      const auto scrolled = ScrolledPage(shown, wanted, scroll, fill);
-      trial.Draw(bytes, codes, wanted, ChangedRuns(scrolled.data(), wanted), top, left, columns);
-      if (bytes.size() < best_bytes.size()) {
-        best_bytes = std::move(bytes);
-        best = trial;
-      }
+  std::vector<PageScroll> scrolls;
+  if (left == 0 && columns == kColumns) scrolls = LikelyScrolls(shown, wanted);
+  const bool cut_short = pricing == Pricing::kCutShort;
+  // Drawing alone is the way unless a move of rows comes to fewer bytes. Cut short, the moves are weighed first:
+  // where one pays, it is far cheaper than drawing alone, which then stops as soon as it costs more.
+  const PageRenderer before = *this;
+  const size_t start = out.size();
+  if (!cut_short) Draw(out, codes, wanted, runs, top, left, columns);
+  PageRenderer best;
+  std::string best_bytes;
+  bool moved = false;  // best_bytes holds a move of rows, better than drawing alone (when that was drawn first)
+  for (const PageScroll& scroll : scrolls) {
+    PageRenderer trial = before;
+    std::string bytes;
+    if (!trial.AppendScroll(bytes, codes, scroll, wanted, top, rows)) break;
+    // Only fewer bytes than the best so far count.
+    const size_t bound = moved ? best_bytes.size() : cut_short ? SIZE_MAX : out.size() - start;
+    if (bytes.size() >= bound) continue;
+    const int fill =
+        codes.erase_in_colour && trial.fore_ >= 0 && trial.back_ >= 0 ? trial.back_ << 4 | trial.fore_ : -1;
+    const auto scrolled = ScrolledPage(shown, wanted, scroll, fill);
+    const size_t most = !cut_short || bound == SIZE_MAX ? SIZE_MAX : bound - 1 - bytes.size();
+    if (!trial.DrawAtMost(bytes, codes, wanted, ChangedRuns(scrolled.data(), wanted), top, left, columns, most) ||
+        bytes.size() >= bound) {
+      continue;
     }
+    best_bytes = std::move(bytes);
+    best = trial;
+    moved = true;
+  }
+  if (cut_short) {
+    // Drawing alone wins ties, as it does drawn first.
+    if (DrawAtMost(out, codes, wanted, runs, top, left, columns, moved ? best_bytes.size() : SIZE_MAX)) return;
+    out.resize(start);
+  } else if (!moved) {
+    return;
+  } else {
+    out.resize(start);
   }
   out += best_bytes;
   *this = best;

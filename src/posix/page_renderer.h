@@ -16,11 +16,16 @@ namespace kit {
 /// cursor stands and the colours in force, so that nothing is sent that changes nothing.
 class PageRenderer {
  public:
+  /// How Update weighs the ways to an update: both choose the same bytes.
+  enum class Pricing {
+    kCutShort,  // a way is given up as soon as it costs more than the best found so far
+    kWhole,     // every way is drawn to its end, drawing alone first
+  };
   /// Appends what turns the terminal's `shown` page into `wanted`: the changed cells drawn (see Draw), after the
   /// terminal has moved rows up or down within a region where it can and that takes fewer bytes in all.
   /// `terminal_rows`: the terminal's height (0: the page centred, as tall below as `top`).
   void Update(std::string& out, const TerminalCodes& codes, const uint8_t* shown, const uint8_t* wanted, int top,
-              int left, int terminal_columns = 0, int terminal_rows = 0);
+              int left, int terminal_columns = 0, int terminal_rows = 0, Pricing pricing = Pricing::kCutShort);
   /// Appends the sequences that draw `runs` of `cells` to `out`, each run reached by the cheapest move the
   /// terminal has; only the colour that changes is set; a short unchanged gap between two runs of a row is
   /// written over when that takes fewer bytes than the move, and erased with them when it is blank; runs of one
@@ -51,6 +56,9 @@ class PageRenderer {
  private:
   // A way to reach a cell, with its cost in bytes; see Plan.
   struct Move;
+  // Draw, given up (false) once it has appended more than `most` bytes.
+  bool DrawAtMost(std::string& out, const TerminalCodes& codes, const uint8_t* cells, const std::vector<CellRun>& runs,
+                  int top, int left, int terminal_columns, size_t most);
   // The cheapest move to the terminal's 0-based (row, column); `glyph_next`: a glyph follows, so a pending wrap
   // to the next row's start costs nothing.
   Move Plan(const TerminalCodes& codes, int row, int column, bool glyph_next) const;
@@ -82,6 +90,7 @@ class PageRenderer {
   int column_ = -1;
   bool pending_wrap_ = false;  // the last column was just written: the cursor waits there for a wrap
   int terminal_columns_ = 80;
+  size_t cheapest_erase_ = 0;  // the fewest bytes one erase of a single cell takes on this terminal (see Draw)
 };
 
 /// The attribute most blanks of `cells` (kScreenBytes) have; 0x07 when there is no blank.

@@ -10,21 +10,23 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr size_t kRowBytes = kColumns * 2;
 
-// A hash of each row, so that rows are compared as one number each: 25 x 24 pairs for every shift.
-std::array<uint64_t, kRows + 1> RowHashes(const uint8_t* cells) {
-  std::array<uint64_t, kRows + 1> hashes{};
-  for (int row = 1; row <= kRows; ++row) {
-    uint64_t hash = 0xcbf29ce484222325ULL;
-    const uint8_t* at = cells + static_cast<size_t>(row - 1) * kRowBytes;
-    for (size_t i = 0; i < kRowBytes; i += 8) {
-      uint64_t word = 0;
-      std::memcpy(&word, at + i, 8);
-      hash = (hash ^ word) * 0x100000001b3ULL;
-      hash ^= hash >> 29;
-    }
-    hashes[static_cast<size_t>(row)] = hash;
+// A hash of a row, so that rows are compared as one number each: 25 x 24 pairs for every shift.
+uint64_t RowHash(const uint8_t* cells, int row) {
+  // Two words at a time in two lanes, so that the multiplications of one lane wait less on those before.
+  uint64_t even = 0xcbf29ce484222325ULL;
+  uint64_t odd = 0x84222325cbf29ce4ULL;
+  const uint8_t* at = cells + static_cast<size_t>(row - 1) * kRowBytes;
+  for (size_t i = 0; i < kRowBytes; i += 16) {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    std::memcpy(&first, at + i, 8);
+    std::memcpy(&second, at + i + 8, 8);
+    even = (even ^ first) * 0x100000001b3ULL;
+    odd = (odd ^ second) * 0x100000001b3ULL;
+    even ^= even >> 29;
+    odd ^= odd >> 29;
   }
-  return hashes;
+  return even ^ (odd * 0x9E3779B97F4A7C15ULL);
 }
 
 struct Candidate {
@@ -35,15 +37,40 @@ struct Candidate {
 }  // namespace
 
 std::vector<PageScroll> LikelyScrolls(const uint8_t* before, const uint8_t* after, int count) {
-  const auto old_rows = RowHashes(before);
-  const auto new_rows = RowHashes(after);
+  // A row the same on both pages has the same hash on both: only the rows that changed are hashed twice.
+  std::array<uint64_t, kRows + 1> old_rows{};
+  std::array<uint64_t, kRows + 1> new_rows{};
   int changed = 0;
-  for (int row = 1; row <= kRows; ++row)
-    changed += old_rows[static_cast<size_t>(row)] != new_rows[static_cast<size_t>(row)];
+  for (int row = 1; row <= kRows; ++row) {
+    const size_t at = static_cast<size_t>(row - 1) * kRowBytes;
+    old_rows[static_cast<size_t>(row)] = RowHash(before, row);
+    if (std::memcmp(before + at, after + at, kRowBytes) == 0) {
+      new_rows[static_cast<size_t>(row)] = old_rows[static_cast<size_t>(row)];
+    } else {
+      new_rows[static_cast<size_t>(row)] = RowHash(after, row);
+      changed += new_rows[static_cast<size_t>(row)] != old_rows[static_cast<size_t>(row)];
+    }
+  }
   std::vector<Candidate> found;
   if (changed < 2) return {};
+  // A run of moved rows gains only where it holds a changed row that is an old row moved: only the shifts that
+  // take some changed row to an old one are worth going through.
+  std::array<bool, 2 * kRows> worth{};  // by shift + kRows
+  bool any = false;
+  for (int row = 1; row <= kRows; ++row) {
+    const uint64_t hash = new_rows[static_cast<size_t>(row)];
+    if (hash == old_rows[static_cast<size_t>(row)]) continue;
+    for (int old_row = 1; old_row <= kRows; ++old_row) {
+      if (old_rows[static_cast<size_t>(old_row)] != hash) continue;
+      const int index = old_row - row + kRows;
+      worth[static_cast<size_t>(index)] = true;
+      any = true;
+    }
+  }
+  if (!any) return {};
   for (int shift = -(kRows - 1); shift <= kRows - 1; ++shift) {
-    if (shift == 0) continue;
+    const int index = shift + kRows;
+    if (!worth[static_cast<size_t>(index)]) continue;
     // Rows r of the new page that are row r + shift of the old one, in runs of consecutive rows.
     int run_first = 0;
     int run_gain = 0;

@@ -186,13 +186,23 @@ void TerminalDisplay::Resized() {
 }
 
 void TerminalDisplay::Present(const uint8_t* cells, CursorState cursor) {
+  // The same page again (the second byte of an extended key presents it once more): the terminal shows it already.
+  const bool same_cursor = cursor.visible == wanted_cursor_.visible && cursor.row == wanted_cursor_.row &&
+                           cursor.column == wanted_cursor_.column;
+  if (entered_ && !full_redraw_ && !bell_pending_ && unsent_.empty() && same_cursor &&
+      std::memcmp(wanted_.data(), cells, kScreenBytes) == 0) {
+    return;
+  }
   std::memcpy(wanted_.data(), cells, kScreenBytes);
   wanted_cursor_ = cursor;
   if (entered_) Draw();
 }
 
 void TerminalDisplay::Draw() {
-  std::string out = std::exchange(unsent_, {});
+  // One buffer for every update, so that an update's bytes are not gathered in a string grown afresh each time.
+  std::string& out = out_;
+  out.assign(unsent_);
+  unsent_.clear();
   if (bell_pending_) out += codes_.bell;
   bell_pending_ = false;
 

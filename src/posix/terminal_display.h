@@ -57,6 +57,7 @@ class TerminalDisplay : public Display {
   SignalWatch* signals_;
   std::string notice_hint_;
   std::string unsent_;  // taking the terminal, sent with the first frame: one write for both
+  std::string out_;     // the bytes of the update being drawn
   termios saved_{};
   bool entered_ = false;
   bool suspended_ = false;  // given back for a stop, to be taken again

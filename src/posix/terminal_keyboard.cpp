@@ -39,6 +39,8 @@ void TerminalKeyboard::ReadTerminal() {
     const ssize_t count = read(fd_, buffer, sizeof buffer);
     if (count > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<size_t>(count)), keys);
+      // A read that took less than it could took all the terminal held.
+      if (static_cast<size_t>(count) < sizeof buffer) break;
       pollfd more{fd_, POLLIN, 0};
       if (poll(&more, 1, 0) > 0 && (more.revents & POLLIN) != 0) continue;
       break;
@@ -56,7 +58,9 @@ std::optional<uint8_t> TerminalKeyboard::ReadKeyByteWithin(int milliseconds) {
 }
 
 std::optional<uint8_t> TerminalKeyboard::NextKeyByte(int milliseconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  // The clock is read only for a wait with a limit.
+  const auto deadline = milliseconds >= 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)
+                                          : std::chrono::steady_clock::time_point{};
   for (;;) {
     signals_.ThrowIfTerminated();
     signals_.ServeStop();

@@ -1,5 +1,6 @@
 #include "screen/console.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -58,9 +59,10 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
 
 void Console::ClearWindow() {
   for (int row = y1_; row <= y2_; ++row) {
-    for (int column = x1_; column <= x2_; ++column) {
-      video_.Char(0, column, row) = ' ';
-      video_.Attr(0, column, row) = attribute_;
+    uint8_t* cell = video_.Page(0) + VideoMemory::Offset(0, x1_, row);
+    for (uint8_t* const end = cell + (x2_ - x1_ + 1) * 2; cell != end; cell += 2) {
+      cell[0] = ' ';
+      cell[1] = attribute_;
     }
   }
   cursor_x_ = 1;
@@ -136,7 +138,20 @@ void Console::PutGlyph(uint8_t ch) {
 }
 
 void Console::WriteText(std::string_view text) {
-  for (char ch : text) PutGlyph(static_cast<uint8_t>(ch));
+  // As PutGlyph one by one, a line's worth at a time.
+  const int width = x2_ - x1_ + 1;
+  while (!text.empty()) {
+    const size_t room = static_cast<size_t>(std::max(1, width - cursor_x_ + 1));
+    const size_t count = std::min(room, text.size());
+    uint8_t* cell = CellAtCursor();
+    for (size_t i = 0; i < count; ++i, cell += 2) {
+      cell[0] = static_cast<uint8_t>(text[i]);
+      cell[1] = attribute_;
+    }
+    text.remove_prefix(count);
+    cursor_x_ += static_cast<int>(count);
+    if (cursor_x_ > width) NewLine();
+  }
 }
 
 void Console::WriteNumber(long long value) { WriteText(std::to_string(value)); }

@@ -128,6 +128,28 @@ Page ScrolledBy(const Page& shown, int first, int last, int shift, std::mt19937&
   return next;
 }
 
+// The page after `shown` at `step` of a run of updates: every sixth a new page, every third (else) a region of rows
+// moved, as a list scrolls, the rest a small change (a few cells or a run), as a key press makes.
+Page NextPage(const Page& shown, int step, std::mt19937& random) {
+  if (step % 6 == 0) return RandomPage(random);
+  if (step % 3 == 0) {
+    const int first = 1 + static_cast<int>(random() % 24);
+    const int last = first + 1 + static_cast<int>(random() % static_cast<unsigned>(25 - first));
+    const int size = 1 + static_cast<int>(random() % static_cast<unsigned>(last - first));
+    return ScrolledBy(shown, first, last, random() % 2 == 0 ? size : -size, random);
+  }
+  Page next = shown;
+  std::mt19937 local(static_cast<unsigned>(step));
+  Page overlay = RandomPage(local);
+  const int row = 1 + static_cast<int>(random() % 25);
+  for (int column = 1; column <= 80; ++column) {
+    const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
+    next[at] = overlay[at];
+    next[at + 1] = overlay[at + 1];
+  }
+  return next;
+}
+
 struct Terminal {
   std::string name;
   TerminalCodes codes;
@@ -198,24 +220,7 @@ TEST(PageRendererReplayTest, EveryUpdateGivesThePageExactly) {
     ASSERT_TRUE(e2e::SameScreen(Expected(replay.shown, terminal.codes.sixteen_colors), replay.screen.Screen()))
         << terminal.name << ", first frame";
     for (int step = 0; step < 90; ++step) {
-      Page next = replay.shown;
-      if (step % 6 == 0) {
-        next = RandomPage(random);
-      } else if (step % 3 == 0) {  // a region of rows moved, as a list scrolls
-        const int first = 1 + static_cast<int>(random() % 24);
-        const int last = first + 1 + static_cast<int>(random() % static_cast<unsigned>(25 - first));
-        const int size = 1 + static_cast<int>(random() % static_cast<unsigned>(last - first));
-        next = ScrolledBy(replay.shown, first, last, random() % 2 == 0 ? size : -size, random);
-      } else {  // a small change: a few cells or a run, as a key press makes
-        std::mt19937 local(static_cast<unsigned>(step));
-        Page overlay = RandomPage(local);
-        const int row = 1 + static_cast<int>(random() % 25);
-        for (int column = 1; column <= 80; ++column) {
-          const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
-          next[at] = overlay[at];
-          next[at + 1] = overlay[at + 1];
-        }
-      }
+      const Page next = NextPage(replay.shown, step, random);
       const int cursor_row = static_cast<int>(random() % 25);
       const int cursor_column = static_cast<int>(random() % 80);
       replay.Update(next, cursor_row, cursor_column);
@@ -255,6 +260,46 @@ TEST(PageRendererReplayTest, RowsMovedInARegionOfEverySizeAndWay) {
       if (moves_rows && std::abs(shift) <= 5) {
         EXPECT_LT(bytes.size(), drawn.size()) << terminal.name << ", shift " << shift << ": the rows were not moved";
       }
+    }
+  }
+}
+
+// Pricing cut short (a way given up once it costs more than the best so far, the moves of rows weighed before
+// drawing alone) must choose exactly what drawing every way to its end chooses: the same bytes, and the terminal
+// left in the same state (the next move's bytes the same), over random updates, region moves and list windows
+// scrolled by every shift, with the highlight moved as well, from where the cursor was left at random.
+TEST(PageRendererReplayTest, PricingCutShortChoosesWhatWholePricingChooses) {
+  for (const Terminal& terminal : Terminals()) {
+    std::mt19937 random(40);
+    Page start = FilledPage(0x1F);
+    for (int row = 3; row <= 23; ++row) {
+      for (int column = 3; column < 30 + row; ++column)
+        PutCell(start, column, row, static_cast<uint8_t>('a' + (row + column) % 26), 0x1F);
+    }
+    Replay replay(terminal, start);
+    for (int step = 0; step < 400; ++step) {
+      Page next;
+      if (step % 2 == 0) {
+        next = NextPage(replay.shown, step, random);
+      } else {
+        const int shift = static_cast<int>(random() % 41) - 20;
+        next = ScrolledBy(replay.shown, 3, 23, shift == 0 ? 1 : shift, random);
+      }
+      PageRenderer whole = replay.renderer;
+      std::string whole_bytes;
+      whole.Update(whole_bytes, terminal.codes, replay.shown.data(), next.data(), 0, 0, 80, 25,
+                   PageRenderer::Pricing::kWhole);
+      PageRenderer cut = replay.renderer;
+      std::string cut_bytes;
+      cut.Update(cut_bytes, terminal.codes, replay.shown.data(), next.data(), 0, 0, 80, 25);
+      ASSERT_EQ(cut_bytes, whole_bytes) << terminal.name << ", step " << step;
+      const int cursor_row = static_cast<int>(random() % 25);
+      const int cursor_column = static_cast<int>(random() % 80);
+      std::string whole_move, cut_move;
+      whole.MoveTo(whole_move, terminal.codes, cursor_row, cursor_column);
+      cut.MoveTo(cut_move, terminal.codes, cursor_row, cursor_column);
+      ASSERT_EQ(cut_move, whole_move) << terminal.name << ", step " << step;
+      replay.Update(next, cursor_row, cursor_column);
     }
   }
 }
