@@ -98,7 +98,8 @@ double EchoLatency(const TempDir& directory, int presses) {
 
 // The CPU time, per key in microseconds, of a bare echo (cat in raw mode on the same kind of pseudo-terminal) sent
 // `answers` one after the other, each written back before the next: the same bytes through the same pty; -1 when
-// the kernel does not tell.
+// the kernel does not tell. Each answer waits out the same quiet as each of tester's key presses, so that the echo
+// too meets every key with its caches gone cold: sent back to back, its answers cost it about half as much.
 double EchoCpuMicroseconds(const TempDir& directory, const std::vector<std::string>& answers) {
   auto echo = Start("/bin/sh", {"-c", "stty raw -echo; echo ready; exec cat"}, directory.path());
   Require(echo->WaitForText("ready"), "the echo");
@@ -110,6 +111,7 @@ double EchoCpuMicroseconds(const TempDir& directory, const std::vector<std::stri
     Require(echo->WaitUntil([&](const ScreenSnapshot&) { return echo->BytesReceived() >= received + answer.size(); },
                             "the echo of an answer", Duration{1500}),
             "the echo of an answer");
+    Require(echo->WaitForQuiet(kQuietAfterKey), "quiet after an answer");
   }
   const int64_t after = CpuNanoseconds(echo->pid());
   if (before < 0 || after < 0 || answers.empty()) return -1;

@@ -29,7 +29,7 @@ void SendAndSettle(PtySession& session, std::string_view key) {
   session.Send(key);
   (void)session.WaitUntil([&](const ScreenSnapshot&) { return session.BytesReceived() > bytes_before; },
                           "an answer to the key", Duration{1500});
-  Require(session.WaitForQuiet(Duration{120}), "quiet after a key");
+  Require(session.WaitForQuiet(kQuietAfterKey), "quiet after a key");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 namespace kit::bench {
 
+/// The quiet that ends the answer to a key press: every measured press waits it out before the next.
+constexpr e2e::Duration kQuietAfterKey{120};
+
 /// What one key press wrote, beside the floors for the change it made: with cursor moves, colours and glyphs
 /// only, and with the erase and repeat sequences the terminal offers as well.
 struct KeyCost {

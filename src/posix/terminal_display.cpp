@@ -232,7 +232,7 @@ void TerminalDisplay::Draw() {
       renderer_.SetColours(out, codes_, attribute);
       out += codes_.clear;
       renderer_.CursorHome();
-      for (int i = 0; i < kScreenBytes; i += 2) {
+      for (size_t i = 0; i < shown_.size(); i += 2) {
         shown_[i] = ' ';
         shown_[i + 1] = attribute;
       }

@@ -88,7 +88,7 @@ uint8_t* Console::CellAtCursor() {
 }
 
 void Console::ScrollUp() {
-  const int width_bytes = (x2_ - x1_ + 1) * 2;
+  const auto width_bytes = static_cast<size_t>(x2_ - x1_ + 1) * 2;
   for (int row = y1_; row < y2_; ++row) {
     std::memmove(video_.Page(0) + VideoMemory::Offset(0, x1_, row),
                  video_.Page(0) + VideoMemory::Offset(0, x1_, row + 1), width_bytes);

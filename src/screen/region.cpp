@@ -18,22 +18,22 @@ std::vector<uint8_t> NewRegionBuffer(Rect rect) {
 }
 
 void SaveRegion(Console& console, Rect rect, std::vector<uint8_t>& buffer) {
-  const int row_bytes = (rect.x2 - rect.x1 + 1) * 2;
+  const auto row_bytes = static_cast<size_t>(rect.x2 - rect.x1 + 1) * 2;
   if (buffer.size() < RegionSize(rect)) buffer.resize(RegionSize(rect));
   const int page = console.CurrentPage();
   for (int row = rect.y1; row <= rect.y2; ++row) {
-    std::memcpy(buffer.data() + (row - rect.y1) * row_bytes,
+    std::memcpy(buffer.data() + static_cast<size_t>(row - rect.y1) * row_bytes,
                 console.Video().Page(0) + VideoMemory::Offset(page, rect.x1, row), row_bytes);
   }
 }
 
 void RestoreRegion(Console& console, Rect rect, const std::vector<uint8_t>& buffer) {
-  const int row_bytes = (rect.x2 - rect.x1 + 1) * 2;
+  const auto row_bytes = static_cast<size_t>(rect.x2 - rect.x1 + 1) * 2;
   const int page = console.CurrentPage();
   if (buffer.size() < RegionSize(rect)) return;
   for (int row = rect.y1; row <= rect.y2; ++row) {
     std::memcpy(console.Video().Page(0) + VideoMemory::Offset(page, rect.x1, row),
-                buffer.data() + (row - rect.y1) * row_bytes, row_bytes);
+                buffer.data() + static_cast<size_t>(row - rect.y1) * row_bytes, row_bytes);
   }
   console.SetVideoPage(page);
 }

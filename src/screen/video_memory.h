@@ -27,13 +27,15 @@ class VideoMemory {
   /// The first byte of `page`, read only.
   const uint8_t* Page(int page) const { return bytes_.data() + page * kPageBytes; }
   /// The character byte of a cell.
-  uint8_t& Char(int page, int column, int row) { return bytes_[Offset(page, column, row)]; }
+  uint8_t& Char(int page, int column, int row) { return bytes_[static_cast<size_t>(Offset(page, column, row))]; }
   /// The attribute byte of a cell.
-  uint8_t& Attr(int page, int column, int row) { return bytes_[Offset(page, column, row) + 1]; }
+  uint8_t& Attr(int page, int column, int row) { return bytes_[static_cast<size_t>(Offset(page, column, row)) + 1]; }
   /// The character byte of a cell, read only.
-  uint8_t Char(int page, int column, int row) const { return bytes_[Offset(page, column, row)]; }
+  uint8_t Char(int page, int column, int row) const { return bytes_[static_cast<size_t>(Offset(page, column, row))]; }
   /// The attribute byte of a cell, read only.
-  uint8_t Attr(int page, int column, int row) const { return bytes_[Offset(page, column, row) + 1]; }
+  uint8_t Attr(int page, int column, int row) const {
+    return bytes_[static_cast<size_t>(Offset(page, column, row)) + 1];
+  }
 
  private:
   std::array<uint8_t, kPages * kPageBytes> bytes_{};

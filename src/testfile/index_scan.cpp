@@ -11,6 +11,12 @@
 namespace kit {
 namespace {
 
+// An entry of one of the index's tables, which the scan numbers with 16-bit line and block numbers.
+template <typename Table>
+auto& At(Table& table, int entry) {
+  return table[static_cast<size_t>(entry)];
+}
+
 // The markers of the lines whose text the index takes: the time limit and a commentary head's threshold.
 constexpr std::string_view kMarkersReadWhole = "t^";
 
@@ -32,20 +38,20 @@ bool IndexScanner::TakeLine(std::string_view line) {
   switch (KindOfLine(line)) {
     case LineKind::kEnd:
       end_after_last_head_ = true;
-      if (!questions_full_) index.QuestionLines[index.QuestionCount + 1] = n;
-      if (!comments_full_ && index.CommentCount >= 1 && n > index.CommentFirstLine[index.CommentCount]) {
-        index.CommentLastLine[index.CommentCount] = static_cast<int16_t>(n - 1);
+      if (!questions_full_) At(index.QuestionLines, index.QuestionCount + 1) = n;
+      if (!comments_full_ && index.CommentCount >= 1 && n > At(index.CommentFirstLine, index.CommentCount)) {
+        At(index.CommentLastLine, index.CommentCount) = static_cast<int16_t>(n - 1);
       }
       break;
     case LineKind::kQuestion:
       if (questions_full_) break;
       if (index.QuestionCount == kMaxQuestions) {
-        index.QuestionLines[kMaxQuestions + 1] = n;
+        At(index.QuestionLines, kMaxQuestions + 1) = n;
         questions_full_ = true;
         break;
       }
       ++index.QuestionCount;
-      index.QuestionLines[index.QuestionCount] = n;
+      At(index.QuestionLines, index.QuestionCount) = n;
       break;
     case LineKind::kTimeLimit:
       // Signed 32-bit arithmetic that wraps, as the time limit has always been computed.
@@ -56,15 +62,15 @@ bool IndexScanner::TakeLine(std::string_view line) {
       // A head on the last line that can be numbered would have its text start past the numbers: no block.
       if (comments_full_ || line_number_ == kMaxLineNumber) break;
       if (index.CommentCount == kMaxCommentBlocks) {
-        index.CommentLastLine[kMaxCommentBlocks] = static_cast<int16_t>(n - 1);
+        At(index.CommentLastLine, kMaxCommentBlocks) = static_cast<int16_t>(n - 1);
         comments_full_ = true;
         break;
       }
       end_after_last_head_ = false;
       const int16_t c = ++index.CommentCount;
-      index.CommentFirstLine[c] = static_cast<int16_t>(n + 1);
-      if (c > 1) index.CommentLastLine[c - 1] = static_cast<int16_t>(n - 1);
-      index.CommentThreshold[c] = ParseTestNumber16(LineRest(line));
+      At(index.CommentFirstLine, c) = static_cast<int16_t>(n + 1);
+      if (c > 1) At(index.CommentLastLine, c - 1) = static_cast<int16_t>(n - 1);
+      At(index.CommentThreshold, c) = ParseTestNumber16(LineRest(line));
       break;
     }
     default: break;
@@ -94,11 +100,11 @@ void IndexScanner::Finish() {
   // A last question without an End line after it runs to the end of the file; so does a last block without one.
   const auto past_end = static_cast<int16_t>(line_number_ < kMaxLineNumber ? line_number_ + 1 : kMaxLineNumber);
   const int16_t last = index.QuestionCount;
-  if (last >= 1 && !questions_full_ && index.QuestionLines[last + 1] <= index.QuestionLines[last]) {
-    index.QuestionLines[last + 1] = past_end;
+  if (last >= 1 && !questions_full_ && At(index.QuestionLines, last + 1) <= At(index.QuestionLines, last)) {
+    At(index.QuestionLines, last + 1) = past_end;
   }
   if (index.CommentCount >= 1 && !comments_full_ && !end_after_last_head_) {
-    index.CommentLastLine[index.CommentCount] = static_cast<int16_t>(line_number_);
+    At(index.CommentLastLine, index.CommentCount) = static_cast<int16_t>(line_number_);
   }
 }
 
