@@ -1,9 +1,6 @@
 #include "raw_pty_run.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +10,7 @@
 
 #include "harness/launch.h"
 #include "harness/spawn.h"
+#include "harness/utf8_pty.h"
 
 namespace kit::bench {
 namespace {
@@ -27,20 +25,9 @@ std::chrono::milliseconds Left(Clock::time_point deadline) {
 }  // namespace
 
 RawPtyRun::RawPtyRun() {
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-  }
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  // A UTF-8 terminal emulator's line settings, as the end-to-end harness sets them.
-  termios settings{};
-  tcgetattr(slave_, &settings);
-  settings.c_iflag |= IUTF8;
-  tcsetattr(slave_, TCSANOW, &settings);
+  const e2e::detail::PtyEnds ends = e2e::detail::OpenUtf8Pty(80, 25);
+  master_ = ends.master;
+  slave_ = ends.slave;
   output_.reserve(1 << 16);
 }
 

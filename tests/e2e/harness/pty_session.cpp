@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <stdexcept>
 
 #include "harness/spawn.h"
+#include "harness/utf8_pty.h"
 #include "harness/vterm_screen.h"
 
 namespace kit::e2e {
@@ -103,20 +103,9 @@ struct PtySession::Emulator {
 };
 
 PtySession::PtySession(const LaunchOptions& options) : keep_raw_(options.keep_raw_output) {
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(options.columns);
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-  }
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  // A UTF-8 terminal emulator's line settings: the kernel's defaults with IUTF8, as `stty iutf8` leaves them.
-  termios settings{};
-  tcgetattr(slave_, &settings);
-  settings.c_iflag |= IUTF8;
-  tcsetattr(slave_, TCSANOW, &settings);
+  const detail::PtyEnds ends = detail::OpenUtf8Pty(options.columns, options.rows);
+  master_ = ends.master;
+  slave_ = ends.slave;
   tcgetattr(slave_, &settings_at_start_);
 
   try {
