@@ -11,9 +11,9 @@
 namespace {
 
 constexpr std::string_view kStrings[] = {
-    "cbt", "bel", "cr",   "csr",  "clear", "el",  "ed",    "hpa",   "cup",  "cud1", "civis", "cub1", "cnorm",
-    "cuf1", "cuu1", "dl1", "bold", "smcup", "ech", "sgr0", "rmcup", "il1",  "dl",   "cud",   "indn", "il",
-    "cub",  "cuf",  "rin", "cuu",  "rep",  "vpa", "ind",   "ri",    "ht",   "setaf", "setab", "Ss",  "Se"};
+    "cbt",  "bel",  "cr",  "csr",  "clear", "el",  "ed",   "hpa",   "cup", "cud1",  "civis", "cub1", "cnorm",
+    "cuf1", "cuu1", "dl1", "bold", "smcup", "ech", "sgr0", "rmcup", "il1", "dl",    "cud",   "indn", "il",
+    "cub",  "cuf",  "rin", "cuu",  "rep",   "vpa", "ind",  "ri",    "ht",  "setaf", "setab", "Ss",   "Se"};
 constexpr std::string_view kNumbers[] = {"it", "colors", "RGB", "U8"};
 constexpr std::string_view kFlags[] = {"am", "xenl", "gn", "hc", "bce", "AX", "XT"};
 
