@@ -557,43 +557,38 @@ void PageRenderer::Update(std::string& out, const TerminalCodes& codes, const ui
   // beside it takes the colours of the rows that come in.
   std::vector<PageScroll> scrolls;
   if (left == 0 && columns == kColumns) scrolls = LikelyScrolls(shown, wanted);
+  // Drawing alone is the way unless a move of rows comes to fewer bytes. The moves are weighed first: where one
+  // pays, it is far cheaper than drawing alone. Cut short, each way stops as soon as it costs as much as the best
+  // so far; whole, each is drawn to its end and then compared, which chooses the same.
   const bool cut_short = pricing == Pricing::kCutShort;
-  // Drawing alone is the way unless a move of rows comes to fewer bytes. Cut short, the moves are weighed first:
-  // where one pays, it is far cheaper than drawing alone, which then stops as soon as it costs more.
   const PageRenderer before = *this;
-  const size_t start = out.size();
-  if (!cut_short) Draw(out, codes, wanted, runs, top, left, columns);
   PageRenderer best;
   std::string best_bytes;
-  bool moved = false;  // best_bytes holds a move of rows, better than drawing alone (when that was drawn first)
+  bool moved = false;  // best_bytes holds the cheapest move of rows so far
   for (const PageScroll& scroll : scrolls) {
     PageRenderer trial = before;
     std::string bytes;
     if (!trial.AppendScroll(bytes, codes, scroll, wanted, top, rows)) break;
-    // Only fewer bytes than the best so far count.
-    const size_t bound = moved ? best_bytes.size() : cut_short ? SIZE_MAX : out.size() - start;
-    if (bytes.size() >= bound) continue;
+    if (moved && bytes.size() >= best_bytes.size()) continue;
     const int fill =
         codes.erase_in_colour && trial.fore_ >= 0 && trial.back_ >= 0 ? trial.back_ << 4 | trial.fore_ : -1;
     const auto scrolled = ScrolledPage(shown, wanted, scroll, fill);
-    const size_t most = !cut_short || bound == SIZE_MAX ? SIZE_MAX : bound - 1 - bytes.size();
+    const size_t most = cut_short && moved ? best_bytes.size() - 1 - bytes.size() : SIZE_MAX;
     if (!trial.DrawAtMost(bytes, codes, wanted, ChangedRuns(scrolled.data(), wanted), top, left, columns, most) ||
-        bytes.size() >= bound) {
+        (moved && bytes.size() >= best_bytes.size())) {
       continue;
     }
     best_bytes = std::move(bytes);
     best = trial;
     moved = true;
   }
-  if (cut_short) {
-    // Drawing alone wins ties, as it does drawn first.
-    if (DrawAtMost(out, codes, wanted, runs, top, left, columns, moved ? best_bytes.size() : SIZE_MAX)) return;
-    out.resize(start);
-  } else if (!moved) {
+  // Drawing alone wins ties.
+  const size_t start = out.size();
+  if (DrawAtMost(out, codes, wanted, runs, top, left, columns, cut_short && moved ? best_bytes.size() : SIZE_MAX) &&
+      (!moved || out.size() - start <= best_bytes.size())) {
     return;
-  } else {
-    out.resize(start);
   }
+  out.resize(start);
   out += best_bytes;
   *this = best;
 }

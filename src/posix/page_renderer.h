@@ -19,7 +19,7 @@ class PageRenderer {
   /// How Update weighs the ways to an update: both choose the same bytes.
   enum class Pricing {
     kCutShort,  // a way is given up as soon as it costs more than the best found so far
-    kWhole,     // every way is drawn to its end, drawing alone first
+    kWhole,     // every way is drawn to its end, then compared
   };
   /// Appends what turns the terminal's `shown` page into `wanted`: the changed cells drawn (see Draw), after the
   /// terminal has moved rows up or down within a region where it can and that takes fewer bytes in all.

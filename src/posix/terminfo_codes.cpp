@@ -25,23 +25,11 @@
 namespace kit {
 namespace {
 
-// The entry in use while the codes are read from it.
-class Capabilities {
- public:
-  explicit Capabilities(const TerminfoEntry& entry) : entry_(entry) {}
-  // A string capability, padding and all, or nothing when the terminal lacks it.
-  std::optional<std::string> Raw(const char* name) const { return entry_.String(name); }
-  // A string capability without its padding; empty when the terminal lacks it.
-  std::string Plain(const char* name) const {
-    const std::optional<std::string> value = entry_.String(name);
-    return value ? WithoutPadding(value->c_str()) : std::string();
-  }
-  int Number(const char* name) const { return entry_.Number(name); }
-  bool Flag(const char* name) const { return entry_.Flag(name); }
-
- private:
-  const TerminfoEntry& entry_;
-};
+// A string capability without its padding; empty when the terminal lacks it.
+std::string Plain(const TerminfoEntry& entry, const char* name) {
+  const std::optional<std::string> value = entry.String(name);
+  return value ? WithoutPadding(value->c_str()) : std::string();
+}
 
 // The terminal's text for a parameterised capability of (up to two) numbers: the template, in its shortest form,
 // where the format is plain decimal numbers between texts, else the terminfo interpreter.
@@ -54,8 +42,8 @@ TerminalString Filler(const std::string& format) {
 }
 
 // A parameterised capability, or none when the terminal lacks it.
-TerminalString NumberCapability(const Capabilities& entry, const char* name) {
-  const std::optional<std::string> value = entry.Raw(name);
+TerminalString NumberCapability(const TerminfoEntry& entry, const char* name) {
+  const std::optional<std::string> value = entry.String(name);
   return value ? Filler(*value) : TerminalString();
 }
 
@@ -86,11 +74,11 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
   // A generic entry ("unknown") or a printing terminal's is no terminal to draw on: the terminfo library
   // refuses both, and so the xterm codes go out as for a name it does not know.
   if (!found || found->Flag("gn") || found->Flag("hc")) return TerminalCodes::Ansi();
-  const Capabilities entry(*found);
+  const TerminfoEntry& entry = *found;
 
-  const std::optional<std::string> cup = entry.Raw("cup");
-  const std::optional<std::string> setaf = entry.Raw("setaf");
-  const std::optional<std::string> setab = entry.Raw("setab");
+  const std::optional<std::string> cup = entry.String("cup");
+  const std::optional<std::string> setaf = entry.String("setaf");
+  const std::optional<std::string> setab = entry.String("setab");
   const int colors = entry.Number("colors");
   if (!cup || !setaf || !setab || colors < 8) {
     throw ProgramExit{kErrorTerminalSize,
@@ -98,19 +86,19 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
   }
 
   TerminalCodes codes;
-  codes.enter_full_screen = entry.Plain("smcup");
-  codes.leave_full_screen = entry.Plain("rmcup");
-  codes.clear = entry.Plain("clear");
-  if (codes.clear.empty()) codes.clear = Filled(*cup, 0, 0) + entry.Plain("ed");
-  codes.reset_attributes = entry.Plain("sgr0");
-  codes.bold = entry.Plain("bold");
-  codes.hide_cursor = entry.Plain("civis");
-  codes.show_cursor = entry.Plain("cnorm");
-  if (const std::optional<std::string> ss = entry.Raw("Ss")) {
+  codes.enter_full_screen = Plain(entry, "smcup");
+  codes.leave_full_screen = Plain(entry, "rmcup");
+  codes.clear = Plain(entry, "clear");
+  if (codes.clear.empty()) codes.clear = Filled(*cup, 0, 0) + Plain(entry, "ed");
+  codes.reset_attributes = Plain(entry, "sgr0");
+  codes.bold = Plain(entry, "bold");
+  codes.hide_cursor = Plain(entry, "civis");
+  codes.show_cursor = Plain(entry, "cnorm");
+  if (const std::optional<std::string> ss = entry.String("Ss")) {
     codes.underline_cursor = Filled(*ss, 3);
-    codes.default_cursor_shape = entry.Plain("Se");
+    codes.default_cursor_shape = Plain(entry, "Se");
   }
-  codes.bell = entry.Plain("bel");
+  codes.bell = Plain(entry, "bel");
   codes.sixteen_colors = colors >= 16;
   // More colours than a palette holds: a direct-colour terminal (xterm-direct, konsole-direct...), which takes
   // the colour as RGB; there colour 15 would be the RGB value 15, nearly black.
@@ -121,11 +109,11 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
   codes.background = ColourSequences([format = *setab, number](int color) { return Filled(format, number(color)); }, 8);
   codes.move_to = Filler(*cup);
 
-  codes.line_start = entry.Plain("cr");
-  codes.down_one = entry.Plain("cud1");
-  codes.left_one = entry.Plain("cub1");
-  codes.right_one = entry.Plain("cuf1");
-  codes.up_one = entry.Plain("cuu1");
+  codes.line_start = Plain(entry, "cr");
+  codes.down_one = Plain(entry, "cud1");
+  codes.left_one = Plain(entry, "cub1");
+  codes.right_one = Plain(entry, "cuf1");
+  codes.up_one = Plain(entry, "cuu1");
   codes.right = NumberCapability(entry, "cuf");
   codes.left = NumberCapability(entry, "cub");
   codes.down = NumberCapability(entry, "cud");
@@ -136,11 +124,11 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
   codes.erase_in_colour = entry.Flag("bce");
   if (codes.erase_in_colour) {
     codes.erase_characters = NumberCapability(entry, "ech");
-    codes.erase_line_end = entry.Plain("el");
+    codes.erase_line_end = Plain(entry, "el");
   }
   // rep writes its glyph first (%p1%c) and then repeats it: the glyph is ours to write, in UTF-8, so only the part
   // after it is kept, its count of glyphs in all (%p2) turned into the count of repeats as the first parameter.
-  if (const std::optional<std::string> rep = entry.Raw("rep")) {
+  if (const std::optional<std::string> rep = entry.String("rep")) {
     const std::string& whole = *rep;
     const std::string glyph_part = "%p1%c";
     std::string rest = whole.substr(std::min(whole.size(), glyph_part.size()));
@@ -151,20 +139,20 @@ TerminalCodes TerminalCodesFromTerminfo(int /*fd*/) {
       codes.repeat_last = Filler(rest);
     }
   }
-  codes.tab = entry.Plain("ht");
-  codes.back_tab = entry.Plain("cbt");
+  codes.tab = Plain(entry, "ht");
+  codes.back_tab = Plain(entry, "cbt");
   codes.tab_width = std::max(0, entry.Number("it"));
   // Rows move where the terminal can keep the rest in place: a scroll region, or rows deleted and inserted.
   codes.scroll_region = NumberCapability(entry, "csr");
-  if (entry.Plain("csr") == "\x1b[%i%p1%d;%p2%dr") codes.whole_screen_region = "\x1b[r";
+  if (Plain(entry, "csr") == "\x1b[%i%p1%d;%p2%dr") codes.whole_screen_region = "\x1b[r";
   codes.delete_lines = NumberCapability(entry, "dl");
   codes.insert_lines = NumberCapability(entry, "il");
-  codes.delete_line = entry.Plain("dl1");
-  codes.insert_line = entry.Plain("il1");
+  codes.delete_line = Plain(entry, "dl1");
+  codes.insert_line = Plain(entry, "il1");
   codes.scroll_up = NumberCapability(entry, "indn");
   codes.scroll_down = NumberCapability(entry, "rin");
-  codes.scroll_up_one = entry.Plain("ind");
-  codes.scroll_down_one = entry.Plain("ri");
+  codes.scroll_up_one = Plain(entry, "ind");
+  codes.scroll_down_one = Plain(entry, "ri");
   codes.wraps_after_last_column = entry.Flag("am") && entry.Flag("xenl");
   return codes;
 }

@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,17 +36,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSsh = "/usr/bin/ssh";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The files of the system that setup changes and remove must give back as they were.
 std::string SystemAccounts() {
   std::string all;
-  for (const char* file : {"/etc/passwd", "/etc/group", "/etc/shadow", "/etc/gshadow"}) all += ReadWhole(file);
+  for (const char* file : {"/etc/passwd", "/etc/group", "/etc/shadow", "/etc/gshadow"}) all += ReadWholeFile(file);
   return all;
 }
 
@@ -165,8 +156,8 @@ TEST_F(ClassServer, AWholeSessionOverSshGivesTheScoreTheResultFileAndTheJournalR
   ASSERT_TRUE(pupil->WaitForExitCode(0)) << pupil->Dump();
 
   // The pupil's own result file, and the row in the class's journal, both in the class folder.
-  EXPECT_EQ(ReadWhole(ClassFolder() / "rezult - Петров.txt"), Utf8ToCp866("Ваш итоговый балл=5") + "\r\n");
-  const std::string journal = ReadWhole(ClassFolder() / "journal.csv");
+  EXPECT_EQ(ReadWholeFile(ClassFolder() / "rezult - Петров.txt"), Utf8ToCp866("Ваш итоговый балл=5") + "\r\n");
+  const std::string journal = ReadWholeFile(ClassFolder() / "journal.csv");
   EXPECT_NE(journal.find(";Петров;"), std::string::npos) << journal;
   EXPECT_NE(journal.find("capitals.tst"), std::string::npos) << journal;
 }
@@ -277,7 +268,7 @@ TEST_F(ClassServer, SentVariablesAndAHostileTermNeverReachTheSession) {
     ASSERT_TRUE(WaitForTitleScreen(*pupil, title)) << pupil->Dump();
     bool looked = false;
     for (const pid_t pid : SessionProcesses()) {
-      const std::string environment = ReadWhole("/proc/" + std::to_string(pid) + "/environ");
+      const std::string environment = ReadWholeFile("/proc/" + std::to_string(pid) + "/environ");
       if (environment.find("LANG=C.UTF-8") == std::string::npos) continue;  // sshd's own process
       looked = true;
       EXPECT_EQ(environment.find("LD_PRELOAD"), std::string::npos);
@@ -316,7 +307,7 @@ void WholeClassAtOnce(int count) {
   std::vector<std::unique_ptr<PtySession>> pupils;
   std::vector<std::string> names;
   const fs::path& folder = ClassServer::ClassFolder();
-  const std::string journal_before = ReadWhole(folder / "journal.csv");
+  const std::string journal_before = ReadWholeFile(folder / "journal.csv");
   for (int i = 0; i < count; ++i) {
     // Names take letters only (tidied as tester does: a capital, then small): two letters number the pupil, a
     // word tells the class apart.
@@ -366,7 +357,7 @@ void WholeClassAtOnce(int count) {
     p.Send("l");
     return p.WaitForExitCode(0);
   }));
-  const std::string journal = ReadWhole(folder / "journal.csv");
+  const std::string journal = ReadWholeFile(folder / "journal.csv");
   EXPECT_EQ(journal.substr(0, journal_before.size()), journal_before) << "a row written before was changed";
   const std::string added = journal.substr(journal_before.size());
   // One row each (a first write brings the heading too).
@@ -375,7 +366,7 @@ void WholeClassAtOnce(int count) {
   EXPECT_EQ(rows, static_cast<size_t>(count)) << added;
   for (const std::string& name : names) {
     EXPECT_NE(added.find(";" + name + ";"), std::string::npos) << name << " has no row";
-    EXPECT_EQ(ReadWhole(folder / ("rezult - " + name + ".txt")), Utf8ToCp866("Ваш итоговый балл=5") + "\r\n");
+    EXPECT_EQ(ReadWholeFile(folder / ("rezult - " + name + ".txt")), Utf8ToCp866("Ваш итоговый балл=5") + "\r\n");
   }
 }
 

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -22,13 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSshd = "/usr/sbin/sshd";
 constexpr const char* kSsh = "/usr/bin/ssh";
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string TreeListing(const fs::path& root) {
   std::string listing;
@@ -112,7 +103,7 @@ PrivateClassServer::PrivateClassServer(const ClassServerPrograms& programs,
   Require(RunsWell("/usr/bin/ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", (d / "host_key").string()}) &&
               RunsWell("/usr/bin/ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", (d / "pupil_key").string()}),
           "ssh-keygen failed");
-  dir_.WriteFile("known_hosts", "[127.0.0.1]:" + std::to_string(port_) + " " + ReadWhole(d / "host_key.pub"));
+  dir_.WriteFile("known_hosts", "[127.0.0.1]:" + std::to_string(port_) + " " + ReadWholeFile(d / "host_key.pub"));
   // A server as permissive as a careless one: it takes any variable a client sends.
   dir_.WriteFile("sshd_config", "Port " + std::to_string(port_) + "\nListenAddress 127.0.0.1\nHostKey " +
                                     (d / "host_key").string() + "\nPidFile " + (d / "sshd.pid").string() +

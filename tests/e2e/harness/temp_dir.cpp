@@ -65,6 +65,11 @@ std::string TempDir::ReadFile(std::string_view name) const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void TempDir::CopyIn(const std::filesystem::path& source, std::string_view name) const {
   std::filesystem::copy_file(source, Inside(path_, name), std::filesystem::copy_options::overwrite_existing);
 }

@@ -28,4 +28,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// The bytes of the file at `path`; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
 }  // namespace kit::e2e
