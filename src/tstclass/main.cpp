@@ -1,7 +1,6 @@
 // tstclass: the teacher's live view of a class at work.
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "base/command_line.h"
@@ -57,23 +56,19 @@ kit::ProgramSpec TstclassSpec() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kit::Language language = kit::LanguageFromEnvironment();
-  const kit::CommandLine line =
-      kit::ReadCommandLine(TstclassSpec(), kit::ProgramArguments(argc, argv), language, std::cout, std::cerr);
+  const kit::Language language = kit::UserLanguage();
+  const bool russian = language == kit::Language::kRussian;
+  const kit::CommandLine line = kit::ReadProgramCommandLine(TstclassSpec(), argc, argv);
   if (line.exit_code) return *line.exit_code;
   if (line.operands.size() > 1) {
-    std::cerr << "tstclass: "
-              << (language == kit::Language::kRussian ? "нужна одна папка; справка: tstclass --help"
-                                                      : "one folder at most; help: tstclass --help")
-              << "\n";
-    return kit::kExitWrongUsage;
+    return kit::RefuseProgramStart("tstclass", russian ? "нужна одна папка; справка: tstclass --help"
+                                                       : "one folder at most; help: tstclass --help");
   }
   const std::string folder = line.operands.empty() ? "." : line.operands.front();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    std::cerr << "tstclass: " << kit::ShownText(folder)
-              << (language == kit::Language::kRussian ? ": нет такой папки" : ": no such folder") << "\n";
-    return kit::kExitWrongUsage;
+    return kit::RefuseProgramStart("tstclass",
+                                   kit::ShownText(folder) + (russian ? ": нет такой папки" : ": no such folder"));
   }
   return kit::RunProgram("tstclass",
                          [&folder](kit::Devices& devices) {
