@@ -5,6 +5,11 @@
 #if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
 #define KIT_LINE_END_SEARCH_X86 1
 #include <immintrin.h>
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+// The C library has already asked the processor what it has; asking it here is free.
+#include <sys/platform/x86.h>
+#define KIT_CPU_FEATURES_FROM_C_LIBRARY 1
+#endif
 #else
 #define KIT_LINE_END_SEARCH_X86 0
 #endif
@@ -195,7 +200,16 @@ KIT_AVX2 LineEndFound FindUtf16LineEndAvx2(const char* bytes, size_t size, bool 
 
 #undef KIT_AVX2
 
+#ifdef KIT_CPU_FEATURES_FROM_C_LIBRARY
+bool HasAvx2() {
+  static const bool has = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1);
+  return has;
+}
+#else
+// The compiler's own check asks the processor at every start of the program, which under a hypervisor costs a
+// trap per question: used only where the C library cannot tell.
 bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"); }
+#endif
 
 #endif
 
