@@ -1,73 +1,43 @@
 #include "posix/tone_speaker.h"
 
-#ifdef KIT_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-
-#include <cstdlib>
-#endif
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
 
 namespace kit {
-
-#ifdef KIT_HAVE_ALSA
-// The part of ALSA the speaker uses, found in the library when the first tone opens it: a machine without ALSA
-// runs all the same, and start-up neither loads nor links it. Only the headers are needed to build.
-struct ToneSpeaker::SoundLibrary {
-  void* handle = nullptr;
-  decltype(&snd_lib_error_set_handler) set_error_handler = nullptr;
-  decltype(&snd_pcm_open) open = nullptr;
-  decltype(&snd_pcm_nonblock) nonblock = nullptr;
-  decltype(&snd_pcm_set_params) set_params = nullptr;
-  decltype(&snd_pcm_close) close = nullptr;
-  decltype(&snd_pcm_drain) drain = nullptr;
-  decltype(&snd_pcm_prepare) prepare = nullptr;
-  decltype(&snd_pcm_writei) writei = nullptr;
-  decltype(&snd_pcm_recover) recover = nullptr;
-
-  // The library `name` with every function, or nullptr.
-  static std::unique_ptr<SoundLibrary> Load(const char* name) {
-    auto library = std::make_unique<SoundLibrary>();
-    library->handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (library->handle == nullptr) return nullptr;
-    const bool found =
-        library->Find(library->set_error_handler, "snd_lib_error_set_handler") &&
-        library->Find(library->open, "snd_pcm_open") && library->Find(library->nonblock, "snd_pcm_nonblock") &&
-        library->Find(library->set_params, "snd_pcm_set_params") && library->Find(library->close, "snd_pcm_close") &&
-        library->Find(library->drain, "snd_pcm_drain") && library->Find(library->prepare, "snd_pcm_prepare") &&
-        library->Find(library->writei, "snd_pcm_writei") && library->Find(library->recover, "snd_pcm_recover");
-    return found ? std::move(library) : nullptr;
-  }
-  // The library is never closed: ALSA keeps its parsed configuration in its own globals for the whole process, as a
-  // linked library would, and unloading it would strand that memory.
-
- private:
-  template <typename Function>
-  bool Find(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-  }
-};
-#else
-struct ToneSpeaker::SoundLibrary {};
-#endif
-
 namespace {
 
-constexpr int kSampleRate = 44100;
-constexpr int kChunkMs = 10;  // how often a long tone looks for a request to end
+constexpr int kChunkMs = 10;  // how often a long tone looks for a request to end: one block of the protocol
+static_assert(kSoundSampleRate * kChunkMs / 1000 == kSoundBlockSamples);
+// The longest the speaker waits for the sound program: its first answer, room for a block, the end of a drain,
+// its end once its socket is closed. It answers in milliseconds when it works at all.
+constexpr int kPatienceMs = 1000;
 
-#ifdef KIT_HAVE_ALSA
+int64_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
 // ALSA's "default" device needs a sound card (/dev/snd) or a configuration that sends the sound elsewhere (a sound
-// server's plugin, a user's own setup). Where there is neither, the library is not loaded at all: loading it and
-// reading its configuration would only take time and most of a megabyte to find nothing.
+// server's plugin, a user's own setup). Where there is neither, no sound program is started at all: starting it
+// and reading ALSA's configuration would only take time and most of a megabyte to find nothing.
 bool SoundMayWork() {
   if (Exists("/dev/snd") || Exists("/etc/asound.conf") || Exists("/etc/alsa/conf.d") ||
       Exists("/usr/share/alsa/alsa.conf.d") || std::getenv("ALSA_CONFIG_PATH") != nullptr) {
@@ -77,55 +47,176 @@ bool SoundMayWork() {
   return home != nullptr && Exists(std::string(home) + "/.asoundrc");
 }
 
-// ALSA reports problems on standard error, which would land in the middle of the screen.
-extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-snd_pcm_t* OpenSoundCard(const ToneSpeaker::SoundLibrary& alsa) {
-  alsa.set_error_handler(QuietAlsa);
-  snd_pcm_t* pcm = nullptr;
-  // Opened without blocking, so that a busy device does not hold up the start.
-  if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
-  if (alsa.nonblock(pcm, 0) < 0 ||
-      alsa.set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1, 50000) < 0) {
-    alsa.close(pcm);
-    return nullptr;
+// The kit's sound program: beside the running program (the build tree, an unpacked copy), else where the package
+// installs it. Never a path from the environment or the command line. Empty where the build has none.
+std::string KitSoundProgram() {
+#ifdef KIT_INSTALLED_SOUND_PROGRAM
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    std::string beside(self, static_cast<size_t>(length));
+    beside = beside.substr(0, beside.rfind('/') + 1) + "tester-sound";
+    if (access(beside.c_str(), X_OK) == 0) return beside;
   }
-  return pcm;
-}
+  return KIT_INSTALLED_SOUND_PROGRAM;
+#else
+  return {};
 #endif
+}
+
+// Waits until `fd` is ready for `events` (or hung up) before `deadline`, serving signals meanwhile (a request to
+// end throws ProgramExit); false once the deadline passed.
+bool WaitFor(int fd, short events, int64_t deadline, SignalWatch& signals) {
+  for (;;) {
+    signals.Serve();
+    const int64_t left = deadline - NowMs();
+    if (left <= 0) return false;
+    pollfd fds[2] = {{fd, events, 0}, {signals.WakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, signals.WakeFd() >= 0 ? 2 : 1, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if (fds[1].revents != 0) signals.Drain();
+    if (fds[0].revents != 0) return true;  // the call that follows tells ready from hung up
+  }
+}
+
+// Waits for the ended sound program `pid` at most `ms`; one that does not end by then is killed.
+void Reap(pid_t pid, int ms) {
+  const int64_t deadline = NowMs() + ms;
+  for (;;) {
+    const pid_t result = waitpid(pid, nullptr, WNOHANG);
+    if (result == pid || (result < 0 && errno != EINTR)) return;
+    if (NowMs() >= deadline) break;
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Starts `program` with `input` as its standard input, standard output and error on /dev/null, no other
+// descriptor and every signal at its default; its process id, or nothing.
+std::optional<pid_t> Spawn(const std::string& program, int input) {
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return std::nullopt;
+  }
+  bool ready = posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
+               posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+               posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  // Everything else tester opens is closed on exec already; this keeps it so whatever a library opened.
+  ready = ready && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
+#endif
+  sigset_t every_signal;
+  sigfillset(&every_signal);
+  sigset_t no_signal;
+  sigemptyset(&no_signal);
+  ready = ready && posix_spawnattr_setsigdefault(&attributes, &every_signal) == 0 &&
+          posix_spawnattr_setsigmask(&attributes, &no_signal) == 0 &&
+          posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+  std::optional<pid_t> started;
+  if (ready) {
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ) == 0) started = pid;
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return started;
+}
 
 }  // namespace
 
-ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card,
-                         std::string sound_library)
+ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, SoundUse use,
+                         std::string sound_program)
     : signals_(signals),
       ring_bell_(std::move(ring_bell)),
-      wave_(kSampleRate),
-      sound_card_wanted_(use_sound_card),
-      sound_library_name_(std::move(sound_library)) {}
+      wave_(kSoundSampleRate),
+      use_(use),
+      sound_program_(std::move(sound_program)) {}
 
-ToneSpeaker::~ToneSpeaker() { CloseSoundCard(); }
+ToneSpeaker::~ToneSpeaker() { StopSoundProgram(); }
 
-void ToneSpeaker::CloseSoundCard() {
-#ifdef KIT_HAVE_ALSA
-  if (pcm_ != nullptr) alsa_->close(static_cast<snd_pcm_t*>(pcm_));
-#endif
-  pcm_ = nullptr;
+bool ToneSpeaker::StartSoundProgram() {
+  const std::string program = sound_program_.empty() ? KitSoundProgram() : sound_program_;
+  if (program.empty()) return false;
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  // A small send buffer: a block waits in the socket only while the ones before it play, so that a pause lasts as
+  // long as its sound (the sound card's own buffer holds 50 ms more), as when the speaker wrote to the card itself.
+  const int send_buffer = static_cast<int>(2 * sizeof(SoundRequest));
+  setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+  const std::optional<pid_t> pid = Spawn(program, ends[1]);
+  close(ends[1]);
+  if (!pid) {
+    close(ends[0]);
+    return false;
+  }
+  socket_ = ends[0];
+  program_ = *pid;
+  if (ReadAnswer() == SoundAnswer::kReady) return true;
+  StopSoundProgram();
+  return false;
+}
+
+void ToneSpeaker::StopSoundProgram() {
+  // Its socket closed, the sound program ends at once: what it still had queued is dropped, as at tester's end.
+  if (socket_ >= 0) close(socket_);
+  socket_ = -1;
+  if (program_ > 0) Reap(program_, kPatienceMs);
+  program_ = -1;
+}
+
+bool ToneSpeaker::Send(const SoundRequest& request) {
+  const auto* bytes = reinterpret_cast<const char*>(&request);
+  const int64_t deadline = NowMs() + kPatienceMs;
+  size_t sent = 0;
+  while (sent < sizeof request) {
+    // MSG_NOSIGNAL: a sound program that died is a failed send, never a SIGPIPE (which would end tester).
+    const ssize_t result = send(socket_, bytes + sent, sizeof request - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (result > 0) {
+      sent += static_cast<size_t>(result);
+    } else if (result < 0 && errno == EINTR) {
+      continue;
+    } else if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The socket is full while the blocks before play: the time passes here.
+      if (!WaitFor(socket_, POLLOUT, deadline, signals_)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<SoundAnswer> ToneSpeaker::ReadAnswer() {
+  const int64_t deadline = NowMs() + kPatienceMs;
+  for (;;) {
+    unsigned char byte = 0;
+    const ssize_t result = recv(socket_, &byte, 1, MSG_DONTWAIT);
+    if (result == 1) return static_cast<SoundAnswer>(byte);
+    if (result == 0) return std::nullopt;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return std::nullopt;
+    if (!WaitFor(socket_, POLLIN, deadline, signals_)) return std::nullopt;
+  }
 }
 
 void ToneSpeaker::ToneOn(int hz) {
-  // The device is opened at the first tone, not at start-up: reading ALSA's configuration takes longer than
-  // drawing the first screen, and many runs never sound at all.
-  if (sound_card_wanted_) {
-    sound_card_wanted_ = false;
-#ifdef KIT_HAVE_ALSA
-    if (SoundMayWork()) alsa_ = SoundLibrary::Load(sound_library_name_.c_str());
-    if (alsa_ != nullptr) pcm_ = OpenSoundCard(*alsa_);
-#endif
+  // The sound program is started at the first tone, not at start-up: it reads ALSA's configuration, which takes
+  // longer than drawing the first screen, and many runs never sound at all.
+  if (!sound_tried_) {
+    sound_tried_ = true;
+    if (use_ == SoundUse::kAlways || (use_ == SoundUse::kWhereSoundMayWork && SoundMayWork())) StartSoundProgram();
   }
   // Without a sound card each tone is one ring of the bell, the pauses between them kept: the high tune (five
   // notes) and the low one (six) can still be told apart.
-  if (pcm_ == nullptr && ring_bell_) ring_bell_();
+  if (!HasSoundCard() && ring_bell_) ring_bell_();
   tone_on_ = true;
   wave_.SetFrequency(hz);
 }
@@ -134,19 +225,16 @@ void ToneSpeaker::ToneOff() {
   if (!tone_on_) return;
   tone_on_ = false;
   wave_.SetFrequency(0);
-#ifdef KIT_HAVE_ALSA
-  if (pcm_ != nullptr) {
-    // What is queued still plays to its end, so the last note keeps its length; then the device is ready again.
-    auto* pcm = static_cast<snd_pcm_t*>(pcm_);
-    alsa_->drain(pcm);
-    alsa_->prepare(pcm);
-  }
-#endif
+  if (!HasSoundCard()) return;
+  // What is queued still plays to its end, so the last note keeps its length: the answer comes once it has.
+  SoundRequest finish;
+  finish.kind = SoundRequestKind::kFinish;
+  if (!Send(finish) || ReadAnswer() != SoundAnswer::kDrained) StopSoundProgram();
 }
 
 void ToneSpeaker::Pause(int ms) {
   if (ms <= 0) return;
-  if (tone_on_ && pcm_ != nullptr) {
+  if (tone_on_ && HasSoundCard()) {
     Play(ms);
   } else {
     signals_.Sleep(ms);
@@ -154,30 +242,18 @@ void ToneSpeaker::Pause(int ms) {
 }
 
 void ToneSpeaker::Play(int ms) {
-#ifdef KIT_HAVE_ALSA
-  auto* pcm = static_cast<snd_pcm_t*>(pcm_);
   for (int done = 0; done < ms; done += kChunkMs) {
     signals_.Serve();
     const int chunk_ms = std::min(kChunkMs, ms - done);
     samples_.clear();
-    wave_.Fill(samples_, kSampleRate * chunk_ms / 1000);
-    size_t written = 0;
-    while (written < samples_.size()) {
-      // The write blocks while the device's buffer is full: the time passes as the samples play.
-      snd_pcm_sframes_t result = alsa_->writei(pcm, samples_.data() + written, samples_.size() - written);
-      if (result < 0) result = alsa_->recover(pcm, static_cast<int>(result), 1);
-      if (result < 0) {
-        // The device failed for good: the rest of the run sleeps instead.
-        CloseSoundCard();
-        signals_.Sleep(ms - done);
-        return;
-      }
-      written += static_cast<size_t>(result);
+    wave_.Fill(samples_, kSoundSampleRate * chunk_ms / 1000);
+    if (!Send(PlayRequest(samples_))) {
+      // The sound program or its device failed for good: the rest of the run sleeps instead.
+      StopSoundProgram();
+      signals_.Sleep(ms - done);
+      return;
     }
   }
-#else
-  signals_.Sleep(ms);
-#endif
 }
 
 }  // namespace kit

@@ -1,25 +1,37 @@
 #pragma once
-// The real speaker: a square wave on the sound card, or the terminal bell where there is none.
+// The real speaker: a square wave on the sound card through tester's sound program, or the terminal bell where
+// there is none.
+
+#include <sys/types.h>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devices/speaker.h"
 #include "posix/signal_watch.h"
+#include "posix/sound_protocol.h"
 #include "posix/square_wave.h"
 
 namespace kit {
 
-/// Plays tones on the ALSA "default" device when it opens; otherwise rings `ring_bell` once per tone. ALSA's library
-/// is loaded at the first tone, so that a machine without it runs as well.
+/// Whether the speaker tries the sound card.
+enum class SoundUse {
+  kBellOnly,           ///< every tone rings the bell
+  kWhereSoundMayWork,  ///< the sound program, started at the first tone where the machine may have sound
+  kAlways,             ///< the sound program whatever the machine seems to have (the tests' stand-in for it)
+};
+
+/// Plays tones through the sound program (tester-sound), which tester starts at the first tone and feeds the
+/// samples over a socket; where it is missing, fails to start, finds no sound or dies, rings `ring_bell` once per
+/// tone instead. The sound card's library is loaded in that program alone, so that tester links statically.
 class ToneSpeaker : public Speaker {
  public:
-  /// A speaker whose pauses sleep through `signals`; `use_sound_card` false keeps it to the bell. The sound card
-  /// is opened at the first tone, through the shared library `sound_library`.
-  ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, bool use_sound_card = true,
-              std::string sound_library = "libasound.so.2");
+  /// A speaker whose pauses sleep through `signals`, trying the sound card as `use` says with the program
+  /// `sound_program` (empty: the kit's own, found at the first tone).
+  ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, SoundUse use = SoundUse::kWhereSoundMayWork,
+              std::string sound_program = {});
   ~ToneSpeaker() override;
   ToneSpeaker(const ToneSpeaker&) = delete;
   ToneSpeaker& operator=(const ToneSpeaker&) = delete;
@@ -29,24 +41,25 @@ class ToneSpeaker : public Speaker {
   void Pause(int ms) override;
 
   /// True when tones go to a sound card (known from the first tone on).
-  bool HasSoundCard() const { return pcm_ != nullptr; }
-
-  /// ALSA's functions, found at the first tone.
-  struct SoundLibrary;
+  bool HasSoundCard() const { return socket_ >= 0; }
 
  private:
+  bool StartSoundProgram();
+  void StopSoundProgram();
+  bool Send(const SoundRequest& request);
+  std::optional<SoundAnswer> ReadAnswer();
   void Play(int ms);
-  void CloseSoundCard();
 
   SignalWatch& signals_;
   std::function<void()> ring_bell_;
-  void* pcm_ = nullptr;  // the ALSA handle, when there is one
   SquareWave wave_;
   bool tone_on_ = false;
-  bool sound_card_wanted_;  // still to be opened at the first tone
+  SoundUse use_;
+  bool sound_tried_ = false;  // the sound program is tried once, at the first tone
+  std::string sound_program_;
+  int socket_ = -1;   // tester's end of the socket, while the sound program plays
+  pid_t program_ = -1;  // the sound program, until it is reaped
   std::vector<int16_t> samples_;
-  std::string sound_library_name_;
-  std::unique_ptr<SoundLibrary> alsa_;  // loaded at the first tone; empty where ALSA is missing
 };
 
 }  // namespace kit

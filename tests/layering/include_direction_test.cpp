@@ -43,14 +43,15 @@ const std::map<std::string, std::set<std::string>>& AllowedUses() {
       {"tstconvert", {"base", "devices", "testfile", "banks", "posix"}},
       {"tstprint", {"base", "devices", "testfile", "posix"}},
       {"session", {"base"}},
+      {"sound", {"base", "devices", "posix"}},
       {"tstclass", {"base", "devices", "screen", "testfile", "settings", "live", "posix", "linux"}},
   };
   return uses;
 }
 
-// The folders that implement the devices on one system, and the class server's session program, which exists
-// only on Linux: the only ones that may include a system's headers.
-const std::set<std::string> kPlatformFolders = {"posix", "linux", "windows", "session"};
+// The folders that implement the devices on one system, the class server's session program, which exists only on
+// Linux, and tester's sound program: the only ones that may include a system's headers.
+const std::set<std::string> kPlatformFolders = {"posix", "linux", "windows", "session", "sound"};
 
 // Headers of an operating system or of a library only one system has; the C and C++ standard headers are not here.
 bool IsSystemHeader(const std::string& header) {

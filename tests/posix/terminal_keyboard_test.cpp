@@ -127,11 +127,12 @@ TEST_F(KeyboardFixture, APasteFarBeyondTheTypeAheadIsDroppedAtOnce) {
   EXPECT_EQ(keyboard.ReadKeyByte(), 'z') << "the whole paste was read, and its rest dropped";
 }
 
-TEST_F(KeyboardFixture, WithoutTheSoundLibraryATuneRingsTheBell) {
-  // A machine without ALSA: the library is looked for at the first tone, and its absence costs only the bell.
+TEST_F(KeyboardFixture, WithoutTheSoundProgramATuneRingsTheBell) {
+  // A build or a copy without the sound program: it is looked for at the first tone, and its absence costs only
+  // the bell.
   int rings = 0;
   ToneSpeaker speaker(
-      signals_, [&] { ++rings; }, true, "libkit-no-such-sound-library.so.2");
+      signals_, [&] { ++rings; }, SoundUse::kAlways, "/nonexistent/kit-no-such-sound-program");
   EXPECT_EQ(rings, 0) << "nothing is opened before the first tone";
   speaker.ToneOn(440);
   speaker.Pause(5);
@@ -144,7 +145,7 @@ TEST_F(KeyboardFixture, WithoutTheSoundLibraryATuneRingsTheBell) {
 TEST_F(KeyboardFixture, PauseSleepsAndEndsOnATerminationSignal) {
   int rings = 0;
   ToneSpeaker speaker(
-      signals_, [&] { ++rings; }, false);
+      signals_, [&] { ++rings; }, SoundUse::kBellOnly);
   speaker.Pause(5);
   speaker.ToneOn(200);
   speaker.ToneOn(300);  // each tone of a tune rings once

@@ -29,7 +29,7 @@ TEST(ToneSpeakerTest, WithoutASoundCardEachToneRingsTheBellOnce) {
   for (const Case& c : cases) {
     int rings = 0;
     ToneSpeaker speaker(
-        signals, [&] { ++rings; }, false);
+        signals, [&] { ++rings; }, SoundUse::kBellOnly);
     for (const Step& step : c.steps) {
       if (step.hz > 0) {
         speaker.ToneOn(step.hz);
