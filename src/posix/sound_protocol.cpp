@@ -12,10 +12,8 @@ namespace {
 
 bool IsValid(const SoundRequest& request) {
   switch (request.kind) {
-    case SoundRequestKind::kPlay:
-      return request.count >= 1 && request.count <= kSoundBlockSamples;
-    case SoundRequestKind::kFinish:
-      return request.count == 0;
+    case SoundRequestKind::kPlay: return request.count >= 1 && request.count <= kSoundBlockSamples;
+    case SoundRequestKind::kFinish: return request.count == 0;
   }
   return false;
 }

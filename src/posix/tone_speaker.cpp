@@ -133,8 +133,7 @@ std::optional<pid_t> Spawn(const std::string& program, int input) {
 
 }  // namespace
 
-ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, SoundUse use,
-                         std::string sound_program)
+ToneSpeaker::ToneSpeaker(SignalWatch& signals, std::function<void()> ring_bell, SoundUse use, std::string sound_program)
     : signals_(signals),
       ring_bell_(std::move(ring_bell)),
       wave_(kSoundSampleRate),

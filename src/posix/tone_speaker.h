@@ -57,7 +57,7 @@ class ToneSpeaker : public Speaker {
   SoundUse use_;
   bool sound_tried_ = false;  // the sound program is tried once, at the first tone
   std::string sound_program_;
-  int socket_ = -1;   // tester's end of the socket, while the sound program plays
+  int socket_ = -1;     // tester's end of the socket, while the sound program plays
   pid_t program_ = -1;  // the sound program, until it is reaped
   std::vector<int16_t> samples_;
 };

@@ -13,12 +13,9 @@ SoundServeEnd ServeSoundRequests(int fd, SoundDevice& device) {
   SoundRequest request;
   for (;;) {
     switch (ReadSoundRequest(fd, request)) {
-      case SoundRead::kEnd:
-        return SoundServeEnd::kClosed;
-      case SoundRead::kRefused:
-        return SoundServeEnd::kRefused;
-      case SoundRead::kRequest:
-        break;
+      case SoundRead::kEnd: return SoundServeEnd::kClosed;
+      case SoundRead::kRefused: return SoundServeEnd::kRefused;
+      case SoundRead::kRequest: break;
     }
     if (request.kind == SoundRequestKind::kPlay) {
       if (!device.Play(std::span<const int16_t>(request.samples, request.count))) return SoundServeEnd::kDeviceFailed;
