@@ -35,7 +35,8 @@ for path in \
   ./usr/share/man/ru/man1/tester.1.gz ./usr/share/man/ru/man1/grader.1.gz ./usr/share/man/ru/man1/tstcheck.1.gz \
   ./usr/share/man/ru/man1/tester-terminal.1.gz ./usr/share/man/ru/man1/tstconvert.1.gz \
   ./usr/share/man/ru/man1/tstprint.1.gz \
-  ./usr/sbin/tester-server ./usr/libexec/$package/tester-session ./usr/bin/tstclass \
+  ./usr/sbin/tester-server ./usr/libexec/$package/tester-session ./usr/libexec/$package/tester-sound \
+  ./usr/bin/tstclass \
   ./usr/share/man/man1/tstclass.1.gz ./usr/share/man/ru/man1/tstclass.1.gz \
   ./usr/share/man/man8/tester-server.8.gz ./usr/share/man/ru/man8/tester-server.8.gz \
   ./usr/share/applications/$package.desktop ./usr/share/icons/hicolor/scalable/apps/$package.svg \
@@ -65,7 +66,19 @@ for unwanted in gtest gmock vterm '-dev'; do
   if grep -q -- "$unwanted" <<<"$depends"; then fail "Depends names $unwanted: $depends"; fi
 done
 [ -n "$(field Description)" ] || fail "no Description"
-# The sound library is loaded only when a tone plays, so nothing links it: the package must still ask for it.
+# A statically linked tester carries the C library inside it: the package names the glibc source it was linked
+# with, the one whose name service modules it loads at run time (and a dynamic tester names none).
+built_using=$(field Built-Using)
+echo "Built-Using: $built_using"
+dpkg-deb -x "$deb" "$scratch/fields"
+if readelf --program-headers "$scratch/fields/usr/bin/tester" | grep -q INTERP; then
+  if grep -q 'glibc' <<<"$built_using"; then fail "a dynamic tester, yet Built-Using names glibc: $built_using"; fi
+else
+  libc_source=$(dpkg-query --show --showformat='${source:Package} (= ${source:Version})' libc6-dev)
+  grep -qF "$libc_source" <<<"$built_using" || fail "tester is static but Built-Using lacks $libc_source: '$built_using'"
+fi
+# The sound library is loaded only when a tone plays, in tester-sound, so nothing links it: the package must still
+# ask for it.
 grep -q 'libasound2' <<<"$(field Recommends)" || fail "Recommends lacks the sound library: $(field Recommends)"
 # The launcher asks xterm for DejaVu Sans Mono, which has the Cyrillic letters and the box drawing.
 grep -q 'fonts-dejavu-core' <<<"$(field Recommends)" || fail "Recommends lacks the launcher's font: $(field Recommends)"
@@ -82,6 +95,9 @@ dpkg -x "$deb" "$root"
 first_line() { head -n 1 <<<"$1"; }
 out=$(LC_ALL=C.UTF-8 "$root/usr/bin/tester" --version </dev/null) || fail "tester --version failed"
 [ "$(first_line "$out")" = "tester $version" ] || fail "tester --version said '$(first_line "$out")'"
+out=$(LC_ALL=C.UTF-8 "$root/usr/libexec/$package/tester-sound" --version </dev/null) ||
+  fail "tester-sound --version failed"
+[ "$(first_line "$out")" = "tester-sound $version" ] || fail "tester-sound --version said '$(first_line "$out")'"
 help=$(LC_ALL=C.UTF-8 "$root/usr/bin/tstcheck" --help </dev/null) || fail "tstcheck --help failed"
 grep -qF "$root/usr/share/doc/$package/teachers-guide.md" <<<"$help" ||
   fail "tstcheck --help does not point at the installed guide: $(grep -i guide <<<"$help")"

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "support/fake_sound_log.h"
 #include "sound/sound_server.h"
+#include "support/fake_sound_log.h"
 
 namespace {
 
