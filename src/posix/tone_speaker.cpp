@@ -47,16 +47,20 @@ bool SoundMayWork() {
   return home != nullptr && Exists(std::string(home) + "/.asoundrc");
 }
 
-// The kit's sound program: beside the running program (the build tree, an unpacked copy), else where the package
-// installs it. Never a path from the environment or the command line. Empty where the build has none.
+// The kit's sound program: beside the running program (the build tree), else where the installation put it
+// beside the programs' folder (the package, an unpacked copy, any install prefix), else at the path the build
+// installs it to. Never a path from the environment or the command line. Empty where the build has none.
 std::string KitSoundProgram() {
 #ifdef KIT_INSTALLED_SOUND_PROGRAM
   char self[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length > 0) {
-    std::string beside(self, static_cast<size_t>(length));
-    beside = beside.substr(0, beside.rfind('/') + 1) + "tester-sound";
-    if (access(beside.c_str(), X_OK) == 0) return beside;
+    std::string folder(self, static_cast<size_t>(length));
+    folder.resize(folder.rfind('/') + 1);
+    for (const char* name : {"tester-sound", KIT_SOUND_PROGRAM_FROM_BINDIR}) {
+      const std::string candidate = folder + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
   }
   return KIT_INSTALLED_SOUND_PROGRAM;
 #else

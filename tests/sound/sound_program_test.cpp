@@ -71,10 +71,20 @@ TEST(SoundProgramTest, RunByHandOnATerminalItSaysWhoStartsItInOneLine) {
   };
   const std::vector<Case> cases = {
       {"in English", {}, "LC_ALL=C", 2, "tester-sound: tester starts this program; it is not run by hand\r\n"},
-      {"in Russian", {}, "LC_ALL=ru_RU.UTF-8", 2, "tester-sound: эту программу запускает tester, вручную она не нужна\r\n"},
-      {"its version", {"--version"}, "LC_ALL=C", 0,
+      {"in Russian",
+       {},
+       "LC_ALL=ru_RU.UTF-8",
+       2,
+       "tester-sound: эту программу запускает tester, вручную она не нужна\r\n"},
+      {"its version",
+       {"--version"},
+       "LC_ALL=C",
+       0,
        "tester-sound " + std::string(KitVersion()) + "\r\nClassroom testing kit\r\n"},
-      {"an unknown option", {"--play"}, "LC_ALL=C", 2,
+      {"an unknown option",
+       {"--play"},
+       "LC_ALL=C",
+       2,
        "tester-sound: unknown option '--play'; see 'tester-sound --help'\r\n"},
   };
   for (const Case& c : cases) {

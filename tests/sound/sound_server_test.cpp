@@ -87,8 +87,8 @@ TEST(SoundServerTest, PlaysWhatIsAskedAndRefusesWhatIsNoRequest) {
   const std::vector<Case> cases = {
       {"a tune, played out, then the end", tune, SoundServeEnd::kClosed, 541, "RD"},
       {"nothing at all", "", SoundServeEnd::kClosed, 0, "R"},
-      {"a block one sample too long", Bytes(Play(10)) + Bytes(WithCount(Play(441), 442)), SoundServeEnd::kRefused,
-       10, "R"},
+      {"a block one sample too long", Bytes(Play(10)) + Bytes(WithCount(Play(441), 442)), SoundServeEnd::kRefused, 10,
+       "R"},
       {"a block of the most samples a count can say", Bytes(WithCount(Play(441), 65535)), SoundServeEnd::kRefused, 0,
        "R"},
       {"an empty block", Bytes(WithCount(Play(1), 0)), SoundServeEnd::kRefused, 0, "R"},
