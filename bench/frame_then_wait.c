@@ -1,7 +1,8 @@
 /* The start-up's yardstick: the least a full-screen program does before its first wait. It reads the bytes of a
  * first frame from the file it is given (tester's own, captured in the same benchmark run), puts the terminal in
  * raw mode, writes the frame in one write and waits for a key; then it gives the terminal back. Written in C and
- * linked statically where the C library allows, so that it starts as fast as a program can.
+ * linked statically where the C library allows, so that it starts as fast as a program can; built a second time
+ * linked dynamically, to show what the dynamic loader alone adds to a start.
  *
  *   kit_bench_frame_then_wait FRAME_FILE
  */

@@ -124,6 +124,10 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
                   {}};
   FindFirstFrame(floor, folder);
   if (floor.frame != ours.frame) throw std::runtime_error("the static C program did not write tester's frame");
+  // The same program linked dynamically: the share of a start that the dynamic loader alone takes.
+  Contender loaded{"dynamic C program", KIT_FRAME_THEN_WAIT_DYNAMIC_PATH, floor.args, ours.texts, {}, {}, {}};
+  FindFirstFrame(loaded, folder);
+  if (loaded.frame != ours.frame) throw std::runtime_error("the dynamic C program did not write tester's frame");
 
   std::vector<Contender> peers;
   const std::string message(kTitleText);
@@ -140,6 +144,7 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   for (int run = 0; run < runs; ++run) {
     ours.times.push_back(TimedStart(ours, folder));
     floor.times.push_back(TimedStart(floor, folder));
+    loaded.times.push_back(TimedStart(loaded, folder));
     for (Contender& peer : peers) peer.times.push_back(TimedStart(peer, folder));
   }
 
@@ -147,6 +152,9 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   rows.push_back(Beside("start-up to the complete title screen, beside a static C program writing the same " +
                             std::to_string(ours.frame.size()) + " B" + median,
                         ours, floor, 1.2));
+  rows.push_back(
+      Beside("  the same C program linked dynamically, beside it (the dynamic loader's share)", loaded, floor, 0));
+  rows.push_back(Beside("  tester beside the dynamically linked C program", ours, loaded, 0));
   const Contender* dialog = nullptr;
   for (const Contender& peer : peers) {
     const bool is_dialog = peer.name.starts_with("dialog");

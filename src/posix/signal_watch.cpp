@@ -108,20 +108,8 @@ int64_t NowMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// A pipe whose both ends are non-blocking and closed on exec. Made at start-up, before any thread or child
-// exists, so the flags set after the pipe is made reach no one early.
-bool OpenWakePipe(int (&fds)[2]) {
-  if (pipe(fds) != 0) return false;
-  for (const int fd : fds) {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
-      close(fds[0]);
-      close(fds[1]);
-      return false;
-    }
-  }
-  return true;
-}
+// A pipe whose both ends are non-blocking and closed on exec, made so in the one call.
+bool OpenWakePipe(int (&fds)[2]) { return pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0; }
 
 }  // namespace
 

@@ -22,10 +22,16 @@ namespace {
 
 // A descriptor of its own for the terminal's output, non-blocking, so that a terminal that takes no output never
 // holds the program in a write (the shell's descriptor keeps its own flags). Standard output where none opens.
+// Linux opens the terminal afresh through /proc, in one call where ttyname takes five; elsewhere, or without
+// /proc, by its name.
 int OpenTerminalOutput() {
-  const char* name = ttyname(STDOUT_FILENO);
-  if (name == nullptr) return STDOUT_FILENO;
-  const int fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int fd = open("/proc/self/fd/1", kFlags);
+  if (fd < 0) {
+    const char* name = ttyname(STDOUT_FILENO);
+    if (name == nullptr) return STDOUT_FILENO;
+    fd = open(name, kFlags);
+  }
   if (fd < 0) return STDOUT_FILENO;
   struct stat opened {};
   struct stat standard {};

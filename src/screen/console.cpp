@@ -58,12 +58,15 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
 }
 
 void Console::ClearWindow() {
-  for (int row = y1_; row <= y2_; ++row) {
-    uint8_t* cell = video_.Page(0) + VideoMemory::Offset(0, x1_, row);
-    for (uint8_t* const end = cell + (x2_ - x1_ + 1) * 2; cell != end; cell += 2) {
-      cell[0] = ' ';
-      cell[1] = attribute_;
-    }
+  // The first row cell by cell, the others copied from it.
+  const size_t row_bytes = static_cast<size_t>(x2_ - x1_ + 1) * 2;
+  uint8_t* const first = video_.Page(0) + VideoMemory::Offset(0, x1_, y1_);
+  for (size_t i = 0; i < row_bytes; i += 2) {
+    first[i] = ' ';
+    first[i + 1] = attribute_;
+  }
+  for (int row = y1_ + 1; row <= y2_; ++row) {
+    std::memcpy(video_.Page(0) + VideoMemory::Offset(0, x1_, row), first, row_bytes);
   }
   cursor_x_ = 1;
   cursor_y_ = 1;

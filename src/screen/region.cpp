@@ -23,7 +23,7 @@ void SaveRegion(Console& console, Rect rect, std::vector<uint8_t>& buffer) {
   const int page = console.CurrentPage();
   for (int row = rect.y1; row <= rect.y2; ++row) {
     std::memcpy(buffer.data() + static_cast<size_t>(row - rect.y1) * row_bytes,
-                console.Video().Page(0) + VideoMemory::Offset(page, rect.x1, row), row_bytes);
+                console.Video().Page(page) + VideoMemory::Offset(0, rect.x1, row), row_bytes);
   }
 }
 
@@ -32,7 +32,7 @@ void RestoreRegion(Console& console, Rect rect, const std::vector<uint8_t>& buff
   const int page = console.CurrentPage();
   if (buffer.size() < RegionSize(rect)) return;
   for (int row = rect.y1; row <= rect.y2; ++row) {
-    std::memcpy(console.Video().Page(0) + VideoMemory::Offset(page, rect.x1, row),
+    std::memcpy(console.Video().Page(page) + VideoMemory::Offset(0, rect.x1, row),
                 buffer.data() + static_cast<size_t>(row - rect.y1) * row_bytes, row_bytes);
   }
   console.SetVideoPage(page);

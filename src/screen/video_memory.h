@@ -2,7 +2,9 @@
 // The colour text video memory: 8 pages of 0x1000 bytes, cells of character then attribute.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kit {
 
@@ -23,22 +25,36 @@ class VideoMemory {
   }
 
   /// The first byte of `page`.
-  uint8_t* Page(int page) { return bytes_.data() + page * kPageBytes; }
+  uint8_t* Page(int page) { return Zeroed(page); }
   /// The first byte of `page`, read only.
-  const uint8_t* Page(int page) const { return bytes_.data() + page * kPageBytes; }
+  const uint8_t* Page(int page) const { return Zeroed(page); }
   /// The character byte of a cell.
-  uint8_t& Char(int page, int column, int row) { return bytes_[static_cast<size_t>(Offset(page, column, row))]; }
+  uint8_t& Char(int page, int column, int row) { return Zeroed(page)[CellOffset(column, row)]; }
   /// The attribute byte of a cell.
-  uint8_t& Attr(int page, int column, int row) { return bytes_[static_cast<size_t>(Offset(page, column, row)) + 1]; }
+  uint8_t& Attr(int page, int column, int row) { return Zeroed(page)[CellOffset(column, row) + 1]; }
   /// The character byte of a cell, read only.
-  uint8_t Char(int page, int column, int row) const { return bytes_[static_cast<size_t>(Offset(page, column, row))]; }
+  uint8_t Char(int page, int column, int row) const { return Zeroed(page)[CellOffset(column, row)]; }
   /// The attribute byte of a cell, read only.
-  uint8_t Attr(int page, int column, int row) const {
-    return bytes_[static_cast<size_t>(Offset(page, column, row)) + 1];
-  }
+  uint8_t Attr(int page, int column, int row) const { return Zeroed(page)[CellOffset(column, row) + 1]; }
 
  private:
-  std::array<uint8_t, kPages * kPageBytes> bytes_{};
+  static constexpr size_t CellOffset(int column, int row) {
+    return static_cast<size_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
+  }
+  // Every page reads as zeros until it is written, as before, but a page is cleared only when first used: the
+  // screens use page 0 alone, and clearing all eight at start-up cost more than drawing the title.
+  uint8_t* Zeroed(int page) const {
+    const auto bit = static_cast<uint8_t>(1u << page);
+    uint8_t* first = bytes_.data() + page * kPageBytes;
+    if ((cleared_ & bit) == 0) {
+      std::memset(first, 0, kPageBytes);
+      cleared_ = static_cast<uint8_t>(cleared_ | bit);
+    }
+    return first;
+  }
+
+  mutable std::array<uint8_t, kPages * kPageBytes> bytes_;  // a page's bytes mean nothing until it is cleared
+  mutable uint8_t cleared_ = 0;                             // bit p: page p cleared
 };
 
 }  // namespace kit

@@ -4,12 +4,8 @@
 
 #if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
 #define KIT_LINE_END_SEARCH_X86 1
+#include <cpuid.h>
 #include <immintrin.h>
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
-// The C library has already asked the processor what it has; asking it here is free.
-#include <sys/platform/x86.h>
-#define KIT_CPU_FEATURES_FROM_C_LIBRARY 1
-#endif
 #else
 #define KIT_LINE_END_SEARCH_X86 0
 #endif
@@ -200,16 +196,28 @@ KIT_AVX2 LineEndFound FindUtf16LineEndAvx2(const char* bytes, size_t size, bool 
 
 #undef KIT_AVX2
 
-#ifdef KIT_CPU_FEATURES_FROM_C_LIBRARY
+// Asked of the processor at the first search, not at every start of the program as the compiler's own check
+// (__builtin_cpu_supports) does from a constructor: under a hypervisor each question traps, and most starts
+// search nothing. AVX2 also needs the system to save the wide registers (OSXSAVE, and XCR0's SSE and AVX bits).
+bool ProcessorHasAvx2() {
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  if (__get_cpuid_max(0, nullptr) < 7 || __get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  unsigned xcr0_low = 0;
+  unsigned xcr0_high = 0;
+  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0_low & 6) != 6) return false;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0;
+}
+
 bool HasAvx2() {
-  static const bool has = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1);
+  static const bool has = ProcessorHasAvx2();
   return has;
 }
-#else
-// The compiler's own check asks the processor at every start of the program, which under a hypervisor costs a
-// trap per question: used only where the C library cannot tell.
-bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"); }
-#endif
 
 #endif
 
