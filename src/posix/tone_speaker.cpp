@@ -58,7 +58,7 @@ std::string KitSoundProgram() {
     std::string folder(self, static_cast<size_t>(length));
     folder.resize(folder.rfind('/') + 1);
     for (const char* name : {"tester-sound", KIT_SOUND_PROGRAM_FROM_BINDIR}) {
-      const std::string candidate = folder + name;
+      std::string candidate = folder + name;
       if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
   }

@@ -75,7 +75,8 @@ if readelf --program-headers "$scratch/fields/usr/bin/tester" | grep -q INTERP; 
   if grep -q 'glibc' <<<"$built_using"; then fail "a dynamic tester, yet Built-Using names glibc: $built_using"; fi
 else
   libc_source=$(dpkg-query --show --showformat='${source:Package} (= ${source:Version})' libc6-dev)
-  grep -qF "$libc_source" <<<"$built_using" || fail "tester is static but Built-Using lacks $libc_source: '$built_using'"
+  grep -qF "$libc_source" <<<"$built_using" ||
+    fail "tester is static but Built-Using lacks $libc_source: '$built_using'"
 fi
 # The sound library is loaded only when a tone plays, in tester-sound, so nothing links it: the package must still
 # ask for it.
