@@ -61,7 +61,7 @@ std::string ReadAll(int fd) {
   return out;
 }
 
-TEST(SoundProgramTest, RunByHandOnATerminalItSaysWhoStartsItInOneLine) {
+TEST(TesterSoundTest, RunByHandOnATerminalItSaysWhoStartsItInOneLine) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -100,7 +100,7 @@ TEST(SoundProgramTest, RunByHandOnATerminalItSaysWhoStartsItInOneLine) {
   }
 }
 
-TEST(SoundProgramTest, WhereALSAHasNoDeviceItAnswersNoSoundAndEnds) {
+TEST(TesterSoundTest, WhereALSAHasNoDeviceItAnswersNoSoundAndEnds) {
   // An empty configuration names no "default" device: the program finds no sound whatever the machine has.
   e2e::TempDir dir;
   const std::string configuration = dir.WriteFile("asound.conf", "").string();
