@@ -1,10 +1,13 @@
 #include "startup_speed.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -15,6 +18,8 @@
 #include "process_stats.h"
 #include "raw_pty_run.h"
 #include "replay_terminal.h"
+
+extern char** environ;
 
 namespace kit::bench {
 namespace {
@@ -99,6 +104,25 @@ Row Beside(const std::string& figure, const Contender& ours, const Contender& th
           target > 0 ? (a <= target * b ? "ok" : "over") : "-"};
 }
 
+// `program` as a package installs it, without its debugging sections (as `strip` leaves it), copied into
+// `folder`; the program itself where strip is missing or fails. A build's programs carry tens of megabytes of
+// debugging sections, and exec pays for the larger file although it maps none of them.
+std::string Stripped(const std::string& program, const std::filesystem::path& folder) {
+  const std::string copy = (folder / std::filesystem::path(program).filename()).string();
+  std::string strip = "strip";
+  std::string output = "-o";
+  std::string input = program;
+  std::string target = copy;
+  char* args[] = {strip.data(), output.data(), target.data(), input.data(), nullptr};
+  pid_t pid = -1;
+  int status = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return program;
+  }
+  return copy;
+}
+
 }  // namespace
 
 std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
@@ -106,7 +130,9 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   const std::string folder = directory.path().string();
   std::vector<Row> rows;
 
-  Contender ours{"tester", tester, {}, {kTitleText, kTitleHint}, {}, {}, {}};
+  // Every program of ours as the package installs it, stripped; dialog and whiptail come so from Debian.
+  e2e::TempDir programs;
+  Contender ours{"tester", Stripped(tester, programs.path()), {}, {kTitleText, kTitleHint}, {}, {}, {}};
   long idle_ticks = 0;
   FindFirstFrame(ours, folder, &idle_ticks);
   rows.push_back({"idle CPU, 3 s on the title screen", std::to_string(idle_ticks) + " ticks", "-", "-", "0",
@@ -116,7 +142,7 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   e2e::TempDir frames;
   frames.WriteFile("first-frame.bin", ours.frame);
   Contender floor{"static C program",
-                  KIT_FRAME_THEN_WAIT_PATH,
+                  Stripped(KIT_FRAME_THEN_WAIT_PATH, programs.path()),
                   {(frames.path() / "first-frame.bin").string()},
                   ours.texts,
                   {},
@@ -125,7 +151,13 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   FindFirstFrame(floor, folder);
   if (floor.frame != ours.frame) throw std::runtime_error("the static C program did not write tester's frame");
   // The same program linked dynamically: the share of a start that the dynamic loader alone takes.
-  Contender loaded{"dynamic C program", KIT_FRAME_THEN_WAIT_DYNAMIC_PATH, floor.args, ours.texts, {}, {}, {}};
+  Contender loaded{"dynamic C program",
+                   Stripped(KIT_FRAME_THEN_WAIT_DYNAMIC_PATH, programs.path()),
+                   floor.args,
+                   ours.texts,
+                   {},
+                   {},
+                   {}};
   FindFirstFrame(loaded, folder);
   if (loaded.frame != ours.frame) throw std::runtime_error("the dynamic C program did not write tester's frame");
 

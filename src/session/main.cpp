@@ -19,14 +19,18 @@ namespace {
 // The folder the class's tests, settings and journal are in, below the account's home.
 constexpr const char* kClassFolder = "tests";
 
-// tester beside this program (the build tree, a package that puts both in one folder), else the installed one.
+// tester beside this program (the build tree), else where the installation put it as seen from this program's
+// folder (the package's /usr, any install prefix), else where this build installs it.
 std::string TesterProgram() {
   char self[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length > 0) {
-    std::string beside(self, static_cast<size_t>(length));
-    beside = beside.substr(0, beside.rfind('/') + 1) + "tester";
-    if (access(beside.c_str(), X_OK) == 0) return beside;
+    std::string folder(self, static_cast<size_t>(length));
+    folder.resize(folder.rfind('/') + 1);
+    for (const char* name : {"tester", KIT_TESTER_FROM_LIBEXEC}) {
+      std::string candidate = folder + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
   }
   return KIT_INSTALLED_TESTER;
 }

@@ -99,6 +99,15 @@ out=$(LC_ALL=C.UTF-8 "$root/usr/bin/tester" --version </dev/null) || fail "teste
 out=$(LC_ALL=C.UTF-8 "$root/usr/libexec/$package/tester-sound" --version </dev/null) ||
   fail "tester-sound --version failed"
 [ "$(first_line "$out")" = "tester-sound $version" ] || fail "tester-sound --version said '$(first_line "$out")'"
+# The class server's set-up names, as the login shell, the session program the package installed, whatever prefix
+# the build was configured with: its lookup, run from the unpacked script's place.
+sed -n '/^installed_session=/,/^session=/p' "$root/usr/sbin/tester-server" >"$scratch/session-lookup.sh"
+session=$(env -u TESTER_SERVER_SESSION sh -c '. "$1"; printf %s "$session"' "$root/usr/sbin/tester-server" \
+  "$scratch/session-lookup.sh")
+[ "$session" = "$(cd -P "$root/usr/libexec/$package" && pwd -P)/tester-session" ] ||
+  fail "tester-server would make '$session' the class account's shell"
+strings "$root/usr/libexec/$package/tester-session" | grep -qxF ../../bin/tester ||
+  fail "tester-session does not look for tester from its own place"
 help=$(LC_ALL=C.UTF-8 "$root/usr/bin/tstcheck" --help </dev/null) || fail "tstcheck --help failed"
 grep -qF "$root/usr/share/doc/$package/teachers-guide.md" <<<"$help" ||
   fail "tstcheck --help does not point at the installed guide: $(grep -i guide <<<"$help")"
