@@ -17,22 +17,12 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "support/read_all.h"
 
 namespace kit {
 namespace {
 
-std::string ReadAll(int fd) {
-  std::string out;
-  char buffer[256];
-  for (;;) {
-    pollfd in{fd, POLLIN, 0};
-    if (poll(&in, 1, 5000) <= 0) break;
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count <= 0) break;
-    out.append(buffer, static_cast<size_t>(count));
-  }
-  return out;
-}
+using testing::ReadAll;
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&

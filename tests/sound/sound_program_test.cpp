@@ -14,6 +14,7 @@
 #include "base/command_line.h"
 #include "harness/temp_dir.h"
 #include "posix/sound_protocol.h"
+#include "support/read_all.h"
 
 namespace kit {
 namespace {
@@ -47,19 +48,7 @@ int ExitCode(pid_t pid) {
   return WEXITSTATUS(status);
 }
 
-// What arrives on `fd` until it is closed or quiet for five seconds.
-std::string ReadAll(int fd) {
-  std::string out;
-  char buffer[256];
-  for (;;) {
-    pollfd in{fd, POLLIN, 0};
-    if (poll(&in, 1, 5000) <= 0) break;
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count <= 0) break;
-    out.append(buffer, static_cast<size_t>(count));
-  }
-  return out;
-}
+using testing::ReadAll;
 
 TEST(TesterSoundTest, RunByHandOnATerminalItSaysWhoStartsItInOneLine) {
   struct Case {
