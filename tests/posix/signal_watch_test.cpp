@@ -54,7 +54,7 @@ const CrashCase kCrashes[] = {
      }},
 };
 
-class CrashTest : public testing::TestWithParam<CrashCase> {};
+class CrashTest : public ::testing::TestWithParam<CrashCase> {};
 
 // The terminal in raw mode, a crash: the handler writes the bytes kept ready and sets the settings kept ready, and
 // the process still ends by its signal (or, under a sanitizer, by the sanitizer's report).
@@ -94,8 +94,8 @@ TEST_P(CrashTest, GivesTheTerminalBackThenEndsAsTheSignalWould) {
   close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CrashTest, testing::ValuesIn(kCrashes),
-                         [](const testing::TestParamInfo<CrashCase>& param_info) {
+INSTANTIATE_TEST_SUITE_P(Signals, CrashTest, ::testing::ValuesIn(kCrashes),
+                         [](const ::testing::TestParamInfo<CrashCase>& param_info) {
                            std::string name = param_info.param.name;
                            for (char& c : name) {
                              if (c == ' ') c = '_';
