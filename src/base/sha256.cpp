@@ -25,18 +25,18 @@ Sha256::Sha256()
 
 void Sha256::Compress(const uint8_t* block) {
   std::array<uint32_t, 64> w;
-  for (int i = 0; i < 16; ++i) {
+  for (size_t i = 0; i < 16; ++i) {
     w[i] = uint32_t{block[4 * i]} << 24 | uint32_t{block[4 * i + 1]} << 16 | uint32_t{block[4 * i + 2]} << 8 |
            uint32_t{block[4 * i + 3]};
   }
-  for (int i = 16; i < 64; ++i) {
+  for (size_t i = 16; i < 64; ++i) {
     const uint32_t s0 = RotateRight(w[i - 15], 7) ^ RotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
     const uint32_t s1 = RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
   uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
   uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
-  for (int i = 0; i < 64; ++i) {
+  for (size_t i = 0; i < 64; ++i) {
     const uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
     const uint32_t choice = (e & f) ^ (~e & g);
     const uint32_t t1 = h + s1 + choice + kRoundConstants[i] + w[i];
@@ -88,11 +88,11 @@ std::array<uint8_t, 32> Sha256::Finish() {
   std::array<uint8_t, 72> padding{};
   padding[0] = 0x80;
   const size_t zeros_to = pending_size_ < 56 ? 56 - pending_size_ : 120 - pending_size_;
-  for (int i = 0; i < 8; ++i) padding[zeros_to + i] = static_cast<uint8_t>(bit_length >> (56 - 8 * i));
+  for (size_t i = 0; i < 8; ++i) padding[zeros_to + i] = static_cast<uint8_t>(bit_length >> (56 - 8 * i));
   Update(std::string_view(reinterpret_cast<const char*>(padding.data()), zeros_to + 8));
   std::array<uint8_t, 32> digest;
-  for (int i = 0; i < 8; ++i) {
-    for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<uint8_t>(state_[i] >> (24 - 8 * j));
+  for (size_t i = 0; i < 8; ++i) {
+    for (size_t j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<uint8_t>(state_[i] >> (24 - 8 * j));
   }
   return digest;
 }

@@ -48,7 +48,7 @@ size_t GlyphBytes(uint8_t code) { return kGlyphTexts[code].length; }
 
 size_t Utf8Length(const std::string& text) {
   size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
 }
 
@@ -600,7 +600,7 @@ void AppendSizeNotice(std::string& out, const TerminalCodes& codes, int columns,
   const int top = rows > count ? (rows - count) / 2 : 0;
   for (int i = 0; i < count && top + i < rows; ++i) {
     const size_t width = columns > 0 ? static_cast<size_t>(columns) : 0;
-    const std::string line = Utf8Prefix(lines[i], width);
+    const std::string line = Utf8Prefix(lines[static_cast<size_t>(i)], width);
     const int length = static_cast<int>(Utf8Length(line));
     out += codes.move_to(top + i, columns > length ? (columns - length) / 2 : 0);
     out += line;

@@ -138,10 +138,11 @@ SignalWatch::SignalWatch(std::vector<int> system_ending_signals)
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigfillset(&action.sa_mask);
-  ForEachEndingSignal([&](int signal_number) { sigaction(signal_number, &action, &previous_[signal_number]); });
+  ForEachEndingSignal(
+      [&](int signal_number) { sigaction(signal_number, &action, &previous_[static_cast<size_t>(signal_number)]); });
   action.sa_flags = SA_RESTART;
   for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT}) {
-    sigaction(signal_number, &action, &previous_[signal_number]);
+    sigaction(signal_number, &action, &previous_[static_cast<size_t>(signal_number)]);
   }
 
   // A stack overflow leaves no stack for the handler: it runs on a stack of its own, unless one is there already.
@@ -160,14 +161,17 @@ SignalWatch::SignalWatch(std::vector<int> system_ending_signals)
   crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
   for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
     sigaction(kCrashSignals[i], &crash, &g_crash_previous[i]);
-    previous_[kCrashSignals[i]] = g_crash_previous[i];
+    previous_[static_cast<size_t>(kCrashSignals[i])] = g_crash_previous[i];
   }
 }
 
 SignalWatch::~SignalWatch() {
-  ForEachEndingSignal([&](int signal_number) { sigaction(signal_number, &previous_[signal_number], nullptr); });
-  for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT}) sigaction(signal_number, &previous_[signal_number], nullptr);
-  for (int signal_number : kCrashSignals) sigaction(signal_number, &previous_[signal_number], nullptr);
+  ForEachEndingSignal(
+      [&](int signal_number) { sigaction(signal_number, &previous_[static_cast<size_t>(signal_number)], nullptr); });
+  for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT})
+    sigaction(signal_number, &previous_[static_cast<size_t>(signal_number)], nullptr);
+  for (int signal_number : kCrashSignals)
+    sigaction(signal_number, &previous_[static_cast<size_t>(signal_number)], nullptr);
   if (own_crash_stack_) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;

@@ -39,7 +39,7 @@ class VideoMemory {
 
  private:
   static constexpr size_t CellOffset(int column, int row) {
-    return static_cast<size_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
+    return static_cast<size_t>((row - 1) * kScreenColumns + (column - 1)) * 2;
   }
   // Every page reads as zeros until it is written, as before, but a page is cleared only when first used: the
   // screens use page 0 alone, and clearing all eight at start-up cost more than drawing the title.
