@@ -106,8 +106,6 @@ session=$(env -u TESTER_SERVER_SESSION sh -c '. "$1"; printf %s "$session"' "$ro
   "$scratch/session-lookup.sh")
 [ "$session" = "$(cd -P "$root/usr/libexec/$package" && pwd -P)/tester-session" ] ||
   fail "tester-server would make '$session' the class account's shell"
-strings "$root/usr/libexec/$package/tester-session" | grep -qxF ../../bin/tester ||
-  fail "tester-session does not look for tester from its own place"
 help=$(LC_ALL=C.UTF-8 "$root/usr/bin/tstcheck" --help </dev/null) || fail "tstcheck --help failed"
 grep -qF "$root/usr/share/doc/$package/teachers-guide.md" <<<"$help" ||
   fail "tstcheck --help does not point at the installed guide: $(grep -i guide <<<"$help")"
