@@ -10,6 +10,12 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 
 }  // namespace
 
+int64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 int64_t TicksFromElapsed(int64_t seconds, int64_t nanoseconds) {
   // In 1/1193182 s units first, so that no fraction of a tick is lost before the division.
   return (seconds * kTimerHz + nanoseconds * kTimerHz / kNanosecondsPerSecond) / 65536;

@@ -10,6 +10,9 @@ namespace kit {
 /// Ticks (1193182 / 65536 a second, rounded down) in `seconds` and `nanoseconds` of elapsed time.
 int64_t TicksFromElapsed(int64_t seconds, int64_t nanoseconds);
 
+/// Milliseconds on CLOCK_MONOTONIC, for the deadlines of waits.
+int64_t MonotonicMs();
+
 /// Counts ticks from its creation on CLOCK_MONOTONIC, which no change of the wall clock moves; tells the local
 /// time by the system's time zone.
 class MonotonicClock : public Clock {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/program_exit.h"
+#include "posix/monotonic_clock.h"
 
 namespace kit {
 namespace {
@@ -100,12 +101,6 @@ extern "C" void OnCrash(int signal_number, siginfo_t* info, void*) {
   // A fault of an instruction happens again on return, now to the previous handler (a sanitizer's, or the
   // default); a signal that was sent is sent again, to be delivered once this handler returns.
   if (info == nullptr || info->si_code <= 0) raise(signal_number);
-}
-
-int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // A pipe whose both ends are non-blocking and closed on exec, made so in the one call.
@@ -207,14 +202,20 @@ void SignalWatch::Serve() {
   if (resize_hook_ && TakeResize()) resize_hook_();
 }
 
-void SignalWatch::Sleep(int ms) {
-  const int64_t deadline = NowMs() + ms;
+void SignalWatch::Sleep(int ms) { WaitFor(-1, 0, MonotonicMs() + ms); }
+
+bool SignalWatch::WaitFor(int fd, short events, int64_t deadline_ms) {
   for (;;) {
     Serve();
-    const int64_t left = deadline - NowMs();
-    if (left <= 0) return;
-    pollfd wake{wake_read_, POLLIN, 0};
-    if (poll(&wake, wake_read_ >= 0 ? 1 : 0, static_cast<int>(left)) > 0) Drain();
+    const int64_t left = deadline_ms - MonotonicMs();
+    if (left <= 0) return false;
+    // poll passes over a negative descriptor: no wake pipe, or nothing to wait for but the time.
+    pollfd fds[2] = {{wake_read_, POLLIN, 0}, {fd, events, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if (fds[0].revents != 0) Drain();
+    if (fds[1].revents != 0) return true;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -45,6 +46,9 @@ class SignalWatch {
   /// Sleeps `ms` milliseconds without spinning; a request to end cuts it short with ProgramExit, a stop from
   /// outside is served in the middle.
   void Sleep(int ms);
+  /// Waits, as Sleep does, until `fd` is ready for `events` (or hung up: the call that follows tells which) or
+  /// MonotonicMs() reaches `deadline_ms`; true when `fd` is ready. A negative `fd` waits for the deadline alone.
+  bool WaitFor(int fd, short events, int64_t deadline_ms);
 
   /// Sets what a stop from outside does with the terminal.
   void SetStopHooks(StopHooks hooks) { stop_hooks_ = std::move(hooks); }

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "posix/monotonic_clock.h"
+
 namespace kit {
 namespace {
 
@@ -23,12 +25,6 @@ static_assert(kSoundSampleRate * kChunkMs / 1000 == kSoundBlockSamples);
 // The longest the speaker waits for the sound program: its first answer, room for a block, the end of a drain,
 // its end once its socket is closed. It answers in milliseconds when it works at all.
 constexpr int kPatienceMs = 1000;
-
-int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -68,29 +64,13 @@ std::string KitSoundProgram() {
 #endif
 }
 
-// Waits until `fd` is ready for `events` (or hung up) before `deadline`, serving signals meanwhile (a request to
-// end throws ProgramExit); false once the deadline passed.
-bool WaitFor(int fd, short events, int64_t deadline, SignalWatch& signals) {
-  for (;;) {
-    signals.Serve();
-    const int64_t left = deadline - NowMs();
-    if (left <= 0) return false;
-    pollfd fds[2] = {{fd, events, 0}, {signals.WakeFd(), POLLIN, 0}};
-    const int ready = poll(fds, signals.WakeFd() >= 0 ? 2 : 1, static_cast<int>(left));
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
-    if (fds[1].revents != 0) signals.Drain();
-    if (fds[0].revents != 0) return true;  // the call that follows tells ready from hung up
-  }
-}
-
 // Waits for the ended sound program `pid` at most `ms`; one that does not end by then is killed.
 void Reap(pid_t pid, int ms) {
-  const int64_t deadline = NowMs() + ms;
+  const int64_t deadline = MonotonicMs() + ms;
   for (;;) {
     const pid_t result = waitpid(pid, nullptr, WNOHANG);
     if (result == pid || (result < 0 && errno != EINTR)) return;
-    if (NowMs() >= deadline) break;
+    if (MonotonicMs() >= deadline) break;
     const timespec pause{0, 1000000};
     nanosleep(&pause, nullptr);
   }
@@ -178,7 +158,7 @@ void ToneSpeaker::StopSoundProgram() {
 
 bool ToneSpeaker::Send(const SoundRequest& request) {
   const auto* bytes = reinterpret_cast<const char*>(&request);
-  const int64_t deadline = NowMs() + kPatienceMs;
+  const int64_t deadline = MonotonicMs() + kPatienceMs;
   size_t sent = 0;
   while (sent < sizeof request) {
     // MSG_NOSIGNAL: a sound program that died is a failed send, never a SIGPIPE (which would end tester).
@@ -189,7 +169,7 @@ bool ToneSpeaker::Send(const SoundRequest& request) {
       continue;
     } else if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // The socket is full while the blocks before play: the time passes here.
-      if (!WaitFor(socket_, POLLOUT, deadline, signals_)) return false;
+      if (!signals_.WaitFor(socket_, POLLOUT, deadline)) return false;
     } else {
       return false;
     }
@@ -198,7 +178,7 @@ bool ToneSpeaker::Send(const SoundRequest& request) {
 }
 
 std::optional<SoundAnswer> ToneSpeaker::ReadAnswer() {
-  const int64_t deadline = NowMs() + kPatienceMs;
+  const int64_t deadline = MonotonicMs() + kPatienceMs;
   for (;;) {
     unsigned char byte = 0;
     const ssize_t result = recv(socket_, &byte, 1, MSG_DONTWAIT);
@@ -206,7 +186,7 @@ std::optional<SoundAnswer> ToneSpeaker::ReadAnswer() {
     if (result == 0) return std::nullopt;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return std::nullopt;
-    if (!WaitFor(socket_, POLLIN, deadline, signals_)) return std::nullopt;
+    if (!signals_.WaitFor(socket_, POLLIN, deadline)) return std::nullopt;
   }
 }
 

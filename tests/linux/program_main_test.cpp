@@ -15,23 +15,10 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "support/read_all.h"
 
 namespace kit {
 namespace {
-
-// Reads `fd` until end of file or until nothing came for five seconds (a hung child fails the test, never hangs it).
-std::string ReadUntilEnd(int fd) {
-  std::string out;
-  char buffer[4096];
-  for (;;) {
-    pollfd in{fd, POLLIN, 0};
-    if (poll(&in, 1, 5000) <= 0) break;
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count <= 0) break;  // EOF, or EIO on a pseudo-terminal whose other side closed
-    out.append(buffer, static_cast<size_t>(count));
-  }
-  return out;
-}
 
 int ExitCode(pid_t child) {
   int status = 0;
@@ -55,7 +42,7 @@ TEST(RunProgramTest, WithoutATerminalItSaysSoAndDrawsNothing) {
     }));
   }
   close(err[1]);
-  const std::string message = ReadUntilEnd(err[0]);
+  const std::string message = testing::ReadAll(err[0]);
   close(err[0]);
   EXPECT_EQ(ExitCode(child), kErrorNotATerminal);
   EXPECT_EQ(message.rfind("probe: ошибка 11: ", 0), 0u) << message;
