@@ -21,7 +21,7 @@ constexpr std::string_view kFlags[] = {"am", "xenl", "gn", "hc", "bce", "AX", "X
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<kit::TerminfoEntry> entry =
-      kit::TerminfoEntry::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+      kit::TerminfoEntry::Parse(std::string(reinterpret_cast<const char*>(data), size));
   if (!entry) return 0;
   size_t seen = 0;
   for (std::string_view name : kStrings) {

@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/eventfd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -26,7 +30,7 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE,
 // Signals of a fault in the program itself: the terminal is given back, then the signal takes its course.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-// What a signal handler may touch: flags, the write end of the wake-up pipe, and what gives the terminal back
+// What a signal handler may touch: flags, the write end of the wake-up descriptor, and what gives the terminal back
 // (filled while it is disarmed, so that a handler never sees it half written).
 volatile sig_atomic_t g_termination_signal = 0;
 volatile sig_atomic_t g_resized = 0;
@@ -41,11 +45,12 @@ char g_restore_bytes[256];
 size_t g_restore_length = 0;
 struct sigaction g_crash_previous[std::size(kCrashSignals)];
 
+// Eight bytes, a count of one: what an eventfd takes, and a pipe as well.
 void Wake() {
   const int fd = g_wake_fd;
   if (fd >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] ssize_t ignored = write(fd, &byte, 1);
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = write(fd, &one, sizeof one);
   }
 }
 
@@ -103,8 +108,15 @@ extern "C" void OnCrash(int signal_number, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0) raise(signal_number);
 }
 
-// A pipe whose both ends are non-blocking and closed on exec, made so in the one call.
-bool OpenWakePipe(int (&fds)[2]) { return pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0; }
+// The wake-up descriptor's two ends, non-blocking and closed on exec: on Linux one eventfd serves as both, made
+// in half the time of a pipe; elsewhere a pipe.
+bool OpenWakeDescriptor(int (&fds)[2]) {
+#ifdef __linux__
+  fds[0] = fds[1] = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fds[0] >= 0) return true;
+#endif
+  return pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0;
+}
 
 }  // namespace
 
@@ -119,7 +131,7 @@ void SignalWatch::ForEachEndingSignal(Visit visit) const {
 SignalWatch::SignalWatch(std::vector<int> system_ending_signals)
     : system_ending_signals_(std::move(system_ending_signals)), previous_(new struct sigaction[NSIG]()) {
   int fds[2];
-  if (OpenWakePipe(fds)) {
+  if (OpenWakeDescriptor(fds)) {
     wake_read_ = fds[0];
     wake_write_ = fds[1];
   }
@@ -175,7 +187,7 @@ SignalWatch::~SignalWatch() {
   g_restore_armed = 0;
   g_wake_fd = -1;
   if (wake_read_ >= 0) close(wake_read_);
-  if (wake_write_ >= 0) close(wake_write_);
+  if (wake_write_ >= 0 && wake_write_ != wake_read_) close(wake_write_);
 }
 
 void SignalWatch::Drain() {
@@ -209,7 +221,7 @@ bool SignalWatch::WaitFor(int fd, short events, int64_t deadline_ms) {
     Serve();
     const int64_t left = deadline_ms - MonotonicMs();
     if (left <= 0) return false;
-    // poll passes over a negative descriptor: no wake pipe, or nothing to wait for but the time.
+    // poll passes over a negative descriptor: no wake-up descriptor, or nothing to wait for but the time.
     pollfd fds[2] = {{wake_read_, POLLIN, 0}, {fd, events, 0}};
     const int ready = poll(fds, 2, static_cast<int>(left));
     if (ready < 0 && errno != EINTR) return false;

@@ -1,8 +1,12 @@
 #include "posix/terminal_host.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 
 #include <cstdio>
 #include <utility>
@@ -20,12 +24,39 @@
 namespace kit {
 namespace {
 
+// True when `fd` is the terminal of standard output: the same device, opened afresh.
+bool IsStandardOutputTerminal(int fd) {
+  struct stat opened {};
+  struct stat standard {};
+  return fstat(fd, &opened) == 0 && fstat(STDOUT_FILENO, &standard) == 0 && opened.st_rdev == standard.st_rdev;
+}
+
+#if defined(__linux__) && defined(TIOCGDEV)
+// The controlling terminal, opened through /dev/tty when it is standard output's: the cheapest open of a terminal,
+// where /proc takes twice as long; the device behind /dev/tty comes from the terminal itself (TIOCGDEV).
+int OpenControllingTerminal(int flags) {
+  const int fd = open("/dev/tty", flags);
+  if (fd < 0) return -1;
+  unsigned int device = 0;
+  struct stat standard {};
+  if (ioctl(fd, TIOCGDEV, &device) != 0 || fstat(STDOUT_FILENO, &standard) != 0 ||
+      makedev((device >> 8) & 0xfff, (device & 0xff) | ((device >> 12) & 0xfff00)) != standard.st_rdev) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+#else
+int OpenControllingTerminal(int) { return -1; }
+#endif
+
 // A descriptor of its own for the terminal's output, non-blocking, so that a terminal that takes no output never
 // holds the program in a write (the shell's descriptor keeps its own flags). Standard output where none opens.
-// Linux opens the terminal afresh through /proc, in one call where ttyname takes five; elsewhere, or without
-// /proc, by its name.
+// The controlling terminal first; else Linux opens standard output's terminal afresh through /proc, in one call
+// where ttyname takes five; elsewhere, or without /proc, by its name.
 int OpenTerminalOutput() {
   constexpr int kFlags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  if (const int fd = OpenControllingTerminal(kFlags); fd >= 0) return fd;
   int fd = open("/proc/self/fd/1", kFlags);
   if (fd < 0) {
     const char* name = ttyname(STDOUT_FILENO);
@@ -33,9 +64,7 @@ int OpenTerminalOutput() {
     fd = open(name, kFlags);
   }
   if (fd < 0) return STDOUT_FILENO;
-  struct stat opened {};
-  struct stat standard {};
-  if (fstat(fd, &opened) != 0 || fstat(STDOUT_FILENO, &standard) != 0 || opened.st_rdev != standard.st_rdev) {
+  if (!IsStandardOutputTerminal(fd)) {
     close(fd);
     return STDOUT_FILENO;
   }

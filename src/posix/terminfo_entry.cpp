@@ -1,10 +1,11 @@
 #include "posix/terminfo_entry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -91,20 +92,34 @@ class Layout {
 // A text of the environment, or empty when it is not set.
 std::string_view Text(const char* value) { return value == nullptr ? std::string_view() : value; }
 
+// The file at `path`, or nothing when it does not open; read into a string of its own size (one byte more, to
+// see the end in the same read), as fresh memory costs a start more than the call that measures the file.
 std::optional<std::string> ReadFile(const std::string& path) {
   // Never waiting on a FIFO in the entry's place; a folder there reads as nothing.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  constexpr size_t kMostBytes = 1 << 20;  // no entry is this large
+  struct stat file {};
+  const size_t expected = fstat(fd, &file) == 0 && file.st_size > 0 ? static_cast<size_t>(file.st_size) : 4096;
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-    if (bytes.size() > (1 << 20)) break;  // no entry is this large
+  for (size_t block = std::min(expected + 1, kMostBytes);;) {
+    const size_t had = bytes.size();
+    bytes.resize(had + block);
+    const ssize_t got = read(fd, bytes.data() + had, block);
+    bytes.resize(had + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    // A regular file reads short only at its end; anything else may give up early, as an entry it is not.
+    if (got < static_cast<ssize_t>(block) || bytes.size() >= kMostBytes) break;
   }
   close(fd);
   return bytes;
+}
+
+// The folder of entries whose names start with `first`: the letter itself, or its code in hexadecimal.
+std::string LetterFolder(char first, bool hexadecimal) {
+  if (!hexadecimal) return std::string(1, first);
+  constexpr char kDigits[] = "0123456789abcdef";
+  const auto code = static_cast<unsigned char>(first);
+  return {kDigits[code >> 4], kDigits[code & 15]};
 }
 
 }  // namespace
@@ -129,11 +144,12 @@ std::vector<std::string> TerminfoFolders(const char* terminfo, const char* home,
   return folders;
 }
 
-std::optional<TerminfoEntry> TerminfoEntry::Parse(std::string_view bytes) {
-  Layout in(bytes);
+std::optional<TerminfoEntry> TerminfoEntry::Parse(std::string bytes) {
+  TerminfoEntry entry;
+  entry.bytes_ = std::move(bytes);
+  Layout in(entry.bytes_);
   const int magic = in.Short();
   if (magic != kLegacyMagic && magic != kWideNumberMagic) return std::nullopt;
-  TerminfoEntry entry;
   entry.wide_ = magic == kWideNumberMagic;
   const size_t number_size = entry.wide_ ? 4 : 2;
   const int names_size = in.Short();
@@ -151,7 +167,6 @@ std::optional<TerminfoEntry> TerminfoEntry::Parse(std::string_view bytes) {
   entry.strings_ = {in.Values(static_cast<size_t>(string_count), 2), static_cast<size_t>(string_count)};
   entry.table_ = {in.Values(static_cast<size_t>(table_size), 1), static_cast<size_t>(table_size)};
   if (!in.ok()) return std::nullopt;
-  entry.bytes_ = std::string(bytes);
 
   // The extended part, where there is one: capabilities that carry their own names. One the reader cannot follow
   // leaves the standard part as it is.
@@ -217,16 +232,17 @@ std::optional<TerminfoEntry> TerminfoEntry::Find(std::string_view name, const st
   if (name.empty() || name.size() > 255 || name.front() == '.' || name.find('/') != std::string_view::npos) {
     return std::nullopt;
   }
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name.front()));
-  for (const std::string& folder : folders) {
-    for (const std::string_view letter : {name.substr(0, 1), std::string_view(hex, 2)}) {
+  // The letter's folders first, in every place, as the system's terminfo library reads them; the hexadecimal
+  // ones (a case-insensitive system's) only where none has the entry.
+  for (const bool hexadecimal : {false, true}) {
+    const std::string letter = LetterFolder(name.front(), hexadecimal);
+    for (const std::string& folder : folders) {
       std::string path = folder;
       path.append("/").append(letter).append("/").append(name);
-      const std::optional<std::string> bytes = ReadFile(path);
+      std::optional<std::string> bytes = ReadFile(path);
       if (!bytes) continue;
       // A file there that is no entry is passed over: a later folder may hold the real one.
-      if (std::optional<TerminfoEntry> entry = Parse(*bytes)) return entry;
+      if (std::optional<TerminfoEntry> entry = Parse(std::move(*bytes))) return entry;
     }
   }
   return std::nullopt;

@@ -21,10 +21,10 @@ class TerminfoEntry {
  public:
   /// The entry in `bytes` (a compiled terminfo file, with 16-bit or 32-bit numbers, extended part or not), or
   /// nothing when they are no such file.
-  static std::optional<TerminfoEntry> Parse(std::string_view bytes);
-  /// The entry of the terminal `name` from the first of `folders` that has it (in the folder of its first letter,
-  /// or of that letter's hexadecimal code), a file there that is no entry passed over; nothing when none has it,
-  /// or when `name` could name another path.
+  static std::optional<TerminfoEntry> Parse(std::string bytes);
+  /// The entry of the terminal `name` from the first of `folders` that has it in the folder of its first letter,
+  /// else from the first that has it in the folder of that letter's hexadecimal code; a file there that is no
+  /// entry passed over; nothing when none has it, or when `name` could name another path.
   static std::optional<TerminfoEntry> Find(std::string_view name, const std::vector<std::string>& folders);
 
   /// The string capability `name` (a standard short name, or an extended one), or nothing when absent.

@@ -52,25 +52,33 @@ TEST(RunProgramTest, WithoutATerminalItSaysSoAndDrawsNothing) {
 
 // Runs `body` through RunProgram in a child on a fresh pseudo-terminal; returns the exit code and what the
 // terminal received, and whether the terminal's settings were as before once the child ended.
+// With `controlling_elsewhere`, the child's controlling terminal is another one than its standard input and
+// output, and `controlling_output` is what that one received.
 struct TerminalRun {
   int code = -1;
   std::string output;
   bool settings_kept = false;
+  std::string controlling_output;
 };
 
-TerminalRun RunOnTerminal(int (*body)(Devices&)) {
+TerminalRun RunOnTerminal(int (*body)(Devices&), bool controlling_elsewhere = false) {
   TerminalRun run;
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
   int master = -1, slave = -1;
   EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  int other_master = -1, other_slave = -1;
+  if (controlling_elsewhere) {
+    EXPECT_EQ(openpty(&other_master, &other_slave, nullptr, nullptr, &size), 0);
+  }
   termios before{};
   tcgetattr(slave, &before);
   const pid_t child = fork();
   if (child == 0) {
     setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+    ioctl(controlling_elsewhere ? other_slave : slave, TIOCSCTTY, 0);
+    if (controlling_elsewhere) close(other_slave);
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
@@ -108,6 +116,15 @@ TerminalRun RunOnTerminal(int (*body)(Devices&)) {
                       before.c_cflag == after.c_cflag && before.c_lflag == after.c_lflag &&
                       std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) == 0;
   run.output = out;
+  if (controlling_elsewhere) {
+    for (pollfd in{other_master, POLLIN, 0}; poll(&in, 1, 0) > 0;) {
+      const ssize_t count = read(other_master, buffer, sizeof buffer);
+      if (count <= 0) break;
+      run.controlling_output.append(buffer, static_cast<size_t>(count));
+    }
+    close(other_master);
+    close(other_slave);
+  }
   close(master);
   close(slave);
   return run;
@@ -141,6 +158,24 @@ TEST(RunProgramTest, NormalEndGivesTheTerminalBackAndTheBodysCode) {
   EXPECT_NE(run.output.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
   EXPECT_EQ(run.output.find("probe:"), std::string::npos) << "no message on a normal end";
+}
+
+TEST(RunProgramTest, TheFramesGoToStandardOutputsTerminalWhateverTheControllingOne) {
+  for (const bool controlling_elsewhere : {false, true}) {
+    const TerminalRun run = RunOnTerminal(
+        [](Devices& devices) {
+          devices.display.Enter();
+          std::vector<uint8_t> page(kScreenBytes, 0x1F);
+          page[0] = 'Q';
+          devices.display.Present(page.data(), {1, 1, false});
+          return 0;
+        },
+        controlling_elsewhere);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.output.find("\x1b[?1049h"), std::string::npos) << controlling_elsewhere;
+    EXPECT_NE(run.output.find('Q'), std::string::npos) << controlling_elsewhere;
+    EXPECT_EQ(run.controlling_output, "") << "nothing on the controlling terminal";
+  }
 }
 
 }  // namespace

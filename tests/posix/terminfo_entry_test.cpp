@@ -81,7 +81,7 @@ TEST(TerminfoEntryTest, FoldersInTheSystemsOrder) {
   EXPECT_EQ(TerminfoFolders("/mine", "/home/u", "/a::/b"), all) << "an empty folder of the list is the default";
 }
 
-TEST(TerminfoEntryTest, FindsTheLetterAndTheHexadecimalLayoutsFirstFolderFirst) {
+TEST(TerminfoEntryTest, FindsTheLetterFoldersFirstFolderFirstThenTheHexadecimalOnes) {
   const std::string vt100 = RealEntry("v/vt100");
   const std::string linux_entry = RealEntry("l/linux");
   ASSERT_FALSE(vt100.empty());
@@ -91,13 +91,20 @@ TEST(TerminfoEntryTest, FindsTheLetterAndTheHexadecimalLayoutsFirstFolderFirst) 
   std::filesystem::create_directories(second.path() / "v");
   first.WriteFile("76/vt100", linux_entry);  // the hexadecimal folder of 'v'
   second.WriteFile("v/vt100", vt100);
+  const std::string none = (first.path() / "none").string();
   const std::optional<TerminfoEntry> found =
-      TerminfoEntry::Find("vt100", {(first.path() / "none").string(), first.path().string(), second.path().string()});
+      TerminfoEntry::Find("vt100", {none, first.path().string(), second.path().string()});
   ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->Number("colors"), 8) << "the first folder's entry (linux's, with colours), not vt100's";
-  const std::optional<TerminfoEntry> second_only = TerminfoEntry::Find("vt100", {second.path().string()});
-  ASSERT_TRUE(second_only.has_value());
-  EXPECT_EQ(second_only->Number("colors"), -1);
+  EXPECT_EQ(found->Number("colors"), -1) << "vt100's own, from the letter's folder of a later place";
+  const std::optional<TerminfoEntry> hexadecimal_only = TerminfoEntry::Find("vt100", {none, first.path().string()});
+  ASSERT_TRUE(hexadecimal_only.has_value());
+  EXPECT_EQ(hexadecimal_only->Number("colors"), 8) << "linux's, from the hexadecimal folder";
+  std::filesystem::create_directories(first.path() / "v");
+  first.WriteFile("v/vt100", linux_entry);
+  const std::optional<TerminfoEntry> first_folder =
+      TerminfoEntry::Find("vt100", {first.path().string(), second.path().string()});
+  ASSERT_TRUE(first_folder.has_value());
+  EXPECT_EQ(first_folder->Number("colors"), 8) << "the first place's entry";
   EXPECT_FALSE(TerminfoEntry::Find("vt101", {first.path().string(), second.path().string()}).has_value());
   e2e::TempDir broken;
   std::filesystem::create_directories(broken.path() / "v");
@@ -126,12 +133,12 @@ TEST(TerminfoEntryTest, WhatIsNoCompiledEntryIsRefused) {
   EXPECT_FALSE(TerminfoEntry::Parse("# a source entry, not compiled\nvt100|dec,\n").has_value());
   // Cut anywhere inside its standard part, the entry is no entry; the reader never reads past the end.
   for (size_t length = 1; length < 64; ++length) {
-    EXPECT_FALSE(TerminfoEntry::Parse(std::string_view(vt100).substr(0, length)).has_value()) << length;
+    EXPECT_FALSE(TerminfoEntry::Parse(vt100.substr(0, length)).has_value()) << length;
   }
   const std::string xterm = RealEntry("x/xterm-256color");
   ASSERT_FALSE(xterm.empty());
   for (size_t length = xterm.size() - 200; length < xterm.size(); length += 7) {
-    (void)TerminfoEntry::Parse(std::string_view(xterm).substr(0, length));  // a cut extended part: no crash
+    (void)TerminfoEntry::Parse(xterm.substr(0, length));  // a cut extended part: no crash
   }
 }
 
