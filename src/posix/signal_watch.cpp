@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/eventfd.h>
@@ -124,12 +125,12 @@ template <typename Visit>
 void SignalWatch::ForEachEndingSignal(Visit visit) const {
   for (int signal_number : kEndingSignals) visit(signal_number);
   for (int signal_number : system_ending_signals_) {
-    if (signal_number > 0 && signal_number < NSIG) visit(signal_number);  // previous_ holds NSIG entries
+    if (signal_number > 0 && signal_number < NSIG) visit(signal_number);
   }
 }
 
 SignalWatch::SignalWatch(std::vector<int> system_ending_signals)
-    : system_ending_signals_(std::move(system_ending_signals)), previous_(new struct sigaction[NSIG]()) {
+    : system_ending_signals_(std::move(system_ending_signals)) {
   int fds[2];
   if (OpenWakeDescriptor(fds)) {
     wake_read_ = fds[0];
@@ -145,49 +146,66 @@ SignalWatch::SignalWatch(std::vector<int> system_ending_signals)
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigfillset(&action.sa_mask);
-  ForEachEndingSignal(
-      [&](int signal_number) { sigaction(signal_number, &action, &previous_[static_cast<size_t>(signal_number)]); });
+  ForEachEndingSignal([&](int signal_number) { Catch(signal_number, action); });
   action.sa_flags = SA_RESTART;
-  for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT}) {
-    sigaction(signal_number, &action, &previous_[static_cast<size_t>(signal_number)]);
-  }
+  for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT}) Catch(signal_number, action);
 
   // A stack overflow leaves no stack for the handler: it runs on a stack of its own, unless one is there already.
+  // Mapped, not allocated: no page of it is touched unless a crash needs it.
   stack_t current{};
   if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
     const size_t size = std::max<size_t>(65536, static_cast<size_t>(SIGSTKSZ));
-    crash_stack_.reset(new char[size]);
-    stack_t stack{};
-    stack.ss_sp = crash_stack_.get();
-    stack.ss_size = size;
-    own_crash_stack_ = sigaltstack(&stack, nullptr) == 0;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (memory != MAP_FAILED) {
+      crash_stack_ = memory;
+      crash_stack_size_ = size;
+      stack_t stack{};
+      stack.ss_sp = memory;
+      stack.ss_size = size;
+      own_crash_stack_ = sigaltstack(&stack, nullptr) == 0;
+    }
   }
   struct sigaction crash {};
   crash.sa_sigaction = OnCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &crash, &g_crash_previous[i]);
-    previous_[static_cast<size_t>(kCrashSignals[i])] = g_crash_previous[i];
-  }
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &g_crash_previous[i]);
 }
 
 SignalWatch::~SignalWatch() {
-  ForEachEndingSignal(
-      [&](int signal_number) { sigaction(signal_number, &previous_[static_cast<size_t>(signal_number)], nullptr); });
-  for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT})
-    sigaction(signal_number, &previous_[static_cast<size_t>(signal_number)], nullptr);
-  for (int signal_number : kCrashSignals)
-    sigaction(signal_number, &previous_[static_cast<size_t>(signal_number)], nullptr);
+  ForEachEndingSignal([&](int signal_number) { GiveBack(signal_number); });
+  for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT}) GiveBack(signal_number);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &g_crash_previous[i], nullptr);
   if (own_crash_stack_) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;
     sigaltstack(&off, nullptr);
   }
+  if (crash_stack_ != nullptr) munmap(crash_stack_, crash_stack_size_);
   g_restore_armed = 0;
   g_wake_fd = -1;
   if (wake_read_ >= 0) close(wake_read_);
   if (wake_write_ >= 0 && wake_write_ != wake_read_) close(wake_write_);
+}
+
+void SignalWatch::Catch(int signal_number, const struct sigaction& action) {
+  struct sigaction found {};
+  if (sigaction(signal_number, &action, &found) != 0) return;
+  const bool is_default = (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_DFL;
+  if (!is_default) kept_.emplace_back(signal_number, found);
+}
+
+void SignalWatch::GiveBack(int signal_number) const {
+  for (const auto& [kept_number, kept_action] : kept_) {
+    if (kept_number == signal_number) {
+      sigaction(signal_number, &kept_action, nullptr);
+      return;
+    }
+  }
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
 }
 
 void SignalWatch::Drain() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -69,10 +70,17 @@ class SignalWatch {
   std::function<void()> resize_hook_;
   template <typename Visit>
   void ForEachEndingSignal(Visit visit) const;
+  // Sets `action` for `signal_number`, keeping the handler found there unless it was the default.
+  void Catch(int signal_number, const struct sigaction& action);
+  // Gives `signal_number` back the handler found there.
+  void GiveBack(int signal_number) const;
 
   std::vector<int> system_ending_signals_;
-  std::unique_ptr<struct sigaction[]> previous_;  // the handlers to give back, by signal number
-  std::unique_ptr<char[]> crash_stack_;           // where the crash handler runs when the stack has overflowed
+  // The handlers found that were not the default (an ignored signal, a handler of the process): nearly always
+  // none, where a table of every signal's would be fresh memory at each start.
+  std::vector<std::pair<int, struct sigaction>> kept_;
+  void* crash_stack_ = nullptr;  // where the crash handler runs when the stack has overflowed (mapped)
+  size_t crash_stack_size_ = 0;
   bool own_crash_stack_ = false;
   int wake_read_ = -1;
   int wake_write_ = -1;

@@ -124,6 +124,44 @@ TEST(SignalWatchTest, EverySignalThatWouldEndTheProcessAsksItToEnd) {
   EXPECT_EQ(SignalWatch::TerminationSignal(), 0) << "a new watch starts with no request";
 }
 
+extern "C" void ProcessOwnHandler(int) {}
+
+TEST(SignalWatchTest, EachSignalGetsBackTheHandlerItHad) {
+  // As found: ignored (as under nohup), a handler of the process's own with its flags, and the default.
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  struct sigaction own {};
+  own.sa_handler = ProcessOwnHandler;
+  own.sa_flags = SA_RESTART | SA_NODEFER;
+  sigaddset(&own.sa_mask, SIGALRM);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  struct Case {
+    int signal_number;
+    const struct sigaction* before;
+  };
+  const Case cases[] = {
+      {SIGHUP, &ignored}, {SIGUSR2, &own}, {SIGWINCH, &own}, {SIGTERM, &standard}, {SIGTSTP, &ignored}};
+  for (const Case& c : cases) sigaction(c.signal_number, c.before, nullptr);
+  {
+    SignalWatch signals;
+    for (const Case& c : cases) {
+      struct sigaction now {};
+      sigaction(c.signal_number, nullptr, &now);
+      EXPECT_NE(now.sa_handler, c.before->sa_handler) << strsignal(c.signal_number) << ": caught while it watches";
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal_number));
+    struct sigaction after {};
+    sigaction(c.signal_number, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, c.before->sa_handler);
+    EXPECT_EQ(after.sa_flags & (SA_RESTART | SA_NODEFER | SA_SIGINFO), c.before->sa_flags);
+    EXPECT_EQ(sigismember(&after.sa_mask, SIGALRM), sigismember(&c.before->sa_mask, SIGALRM));
+  }
+  for (const Case& c : cases) sigaction(c.signal_number, &standard, nullptr);
+}
+
 TEST(SignalWatchTest, AResizeDuringASleepIsDrawnAtOnce) {
   SignalWatch signals;
   int resizes = 0;
