@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <random>
 #include <stdexcept>
 
 #include "harness/keys.h"
@@ -14,6 +16,18 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
+}
+
+std::vector<std::vector<size_t>> ShuffledRounds(int runs, size_t count) {
+  std::mt19937 shuffle(20261225);  // a fixed seed: the same orders in every run of the benchmark
+  std::vector<std::vector<size_t>> rounds;
+  for (int run = 0; run < runs; ++run) {
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::shuffle(order.begin(), order.end(), shuffle);
+    rounds.push_back(std::move(order));
+  }
+  return rounds;
 }
 
 double Median(std::vector<double> values) {

@@ -29,6 +29,11 @@ std::string Fixed(double value, int decimals = 2);
 /// The median of `values`; 0 of none.
 double Median(std::vector<double> values);
 
+/// The order the `count` contenders of a timing run in, for each of `runs` rounds: shuffled, the same for every
+/// benchmark run, so that each follows each of the others about as often. A program that starts right after a
+/// heavy one (dialog, a cat of 50 MiB) finds the caches cold, and a fixed order would lay that on one of them.
+std::vector<std::vector<size_t>> ShuffledRounds(int runs, size_t count);
+
 /// A duration in milliseconds.
 double Milliseconds(std::chrono::steady_clock::duration d);
 

@@ -396,10 +396,12 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
   Require(e2e::SameScreen(tester_screen, floor_screen), "the catalog floor's screen");
   std::vector<double> ours, theirs, cat_times;
   int64_t read_bytes = -1;
-  for (int run = 0; run < 11; ++run) {
-    ours.push_back(timed(tester, {}, nullptr, run == 0 ? &read_bytes : nullptr));
-    theirs.push_back(timed(KIT_CATALOG_FLOOR_PATH, floor_args, nullptr, nullptr));
-    cat_times.push_back(TimedRun(cat, directory.path()));
+  for (const std::vector<size_t>& round : ShuffledRounds(11, 3)) {
+    for (const size_t contender : round) {
+      if (contender == 0) ours.push_back(timed(tester, {}, nullptr, ours.empty() ? &read_bytes : nullptr));
+      if (contender == 1) theirs.push_back(timed(KIT_CATALOG_FLOOR_PATH, floor_args, nullptr, nullptr));
+      if (contender == 2) cat_times.push_back(TimedRun(cat, directory.path()));
+    }
   }
   const double a = Median(ours), b = Median(theirs);
   rows.push_back(

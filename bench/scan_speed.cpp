@@ -145,10 +145,12 @@ std::vector<ScanFigure> MeasureScanSpeed(int runs) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << fixture.bytes;
     TimeWc(path);  // into the page cache for all three
     std::vector<double> ours, wc, count;
-    for (int run = 0; run < runs; ++run) {
-      ours.push_back(TimeScan(files, path));
-      wc.push_back(TimeWc(path));
-      count.push_back(TimeMemchrCount(path));
+    for (const std::vector<size_t>& round : ShuffledRounds(runs, 3)) {
+      for (const size_t contender : round) {
+        if (contender == 0) ours.push_back(TimeScan(files, path));
+        if (contender == 1) wc.push_back(TimeWc(path));
+        if (contender == 2) count.push_back(TimeMemchrCount(path));
+      }
     }
     figures.push_back({std::string("scan of a ") + std::to_string(fixture.bytes.size() >> 20) + " MiB test, " +
                            fixture.name + " (median of " + std::to_string(runs) + ")",

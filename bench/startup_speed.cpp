@@ -173,11 +173,10 @@ std::vector<Row> MeasureStartup(const std::string& tester, int runs) {
   }
   for (Contender& peer : peers) FindFirstFrame(peer, folder);
 
-  for (int run = 0; run < runs; ++run) {
-    ours.times.push_back(TimedStart(ours, folder));
-    floor.times.push_back(TimedStart(floor, folder));
-    loaded.times.push_back(TimedStart(loaded, folder));
-    for (Contender& peer : peers) peer.times.push_back(TimedStart(peer, folder));
+  std::vector<Contender*> everyone{&ours, &floor, &loaded};
+  for (Contender& peer : peers) everyone.push_back(&peer);
+  for (const std::vector<size_t>& round : ShuffledRounds(runs, everyone.size())) {
+    for (const size_t i : round) everyone[i]->times.push_back(TimedStart(*everyone[i], folder));
   }
 
   const std::string median = " (median of " + std::to_string(runs) + ")";
