@@ -1,7 +1,6 @@
 #include "posix/terminfo_parameters.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace kit {
@@ -40,6 +39,7 @@ struct PrintfPart {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The printf part that starts at `at`, just after a '%'.
 PrintfPart ReadPrintfPart(std::string_view format, size_t at) {
   PrintfPart part;
   part.start = at;
@@ -118,7 +118,8 @@ void AppendNumber(std::string& out, std::string_view format, const PrintfPart& p
   size_t count = 0;
   for (uint64_t rest = magnitude; rest != 0; rest /= base) digits[count++] = digit_set[rest % base];
   if (magnitude == 0 && part.precision != 0) digits[count++] = '0';
-  size_t zeros = part.precision > 0 && static_cast<size_t>(part.precision) > count ? part.precision - count : 0;
+  const size_t precision = part.precision > 0 ? static_cast<size_t>(part.precision) : 0;
+  size_t zeros = precision > count ? precision - count : 0;
   if (letter == 'o' && part.alternate && zeros == 0 && (count == 0 || digits[count - 1] != '0')) zeros = 1;
   const size_t length = sign.size() + zeros + count;
   const size_t width = static_cast<size_t>(part.width);
