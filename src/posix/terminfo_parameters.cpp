@@ -153,9 +153,7 @@ int TermcapParameters(std::string_view format) {
       case 'o':
       case 'x':
       case 'X':
-      case 'c':
-        pop();
-        break;
+      case 'c': pop(); break;
       case 'p':
         ++at;
         if (at < format.size() && IsDigit(format[at])) {
@@ -163,9 +161,7 @@ int TermcapParameters(std::string_view format) {
           ++depth;
         }
         break;
-      case 'P':
-        ++at;
-        break;
+      case 'P': ++at; break;
       case 'g':
         ++at;
         ++depth;
@@ -201,8 +197,7 @@ int TermcapParameters(std::string_view format) {
         pop();
         ++depth;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return std::min(wanted, 2);
@@ -258,15 +253,11 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
     // The character after the letter, or a NUL at the end of the format.
     const char next = at + 1 < size ? format[at + 1] : '\0';
     switch (letter) {
-      case '%':
-        out += '%';
-        break;
+      case '%': out += '%'; break;
       case 'd':
       case 'o':
       case 'x':
-      case 'X':
-        AppendNumber(out, format, part, letter, stack.Pop());
-        break;
+      case 'X': AppendNumber(out, format, part, letter, stack.Pop()); break;
       case 'c': {
         const int value = stack.Pop();
         out += value == 0 ? '\x80' : static_cast<char>(value);  // the library's stand-in for a NUL
@@ -304,21 +295,11 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
         stack.Push(number);
         break;
       }
-      case '+':
-        stack.Push(Wrapped(int64_t{stack.Pop()} + stack.Pop()));
-        break;
-      case '*':
-        stack.Push(Wrapped(int64_t{stack.Pop()} * stack.Pop()));
-        break;
-      case '&':
-        stack.Push(stack.Pop() & stack.Pop());
-        break;
-      case '|':
-        stack.Push(stack.Pop() | stack.Pop());
-        break;
-      case '^':
-        stack.Push(stack.Pop() ^ stack.Pop());
-        break;
+      case '+': stack.Push(Wrapped(int64_t{stack.Pop()} + stack.Pop())); break;
+      case '*': stack.Push(Wrapped(int64_t{stack.Pop()} * stack.Pop())); break;
+      case '&': stack.Push(stack.Pop() & stack.Pop()); break;
+      case '|': stack.Push(stack.Pop() | stack.Pop()); break;
+      case '^': stack.Push(stack.Pop() ^ stack.Pop()); break;
       case '-':
       case '/':
       case 'm':
@@ -342,12 +323,8 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
         stack.Push(result);
         break;
       }
-      case '!':
-        stack.Push(stack.Pop() == 0);
-        break;
-      case '~':
-        stack.Push(~stack.Pop());
-        break;
+      case '!': stack.Push(stack.Pop() == 0); break;
+      case '~': stack.Push(~stack.Pop()); break;
       case 'i':
         // The first two parameters count from 1, once a string. Where termcap's parameters were pushed before
         // the start, the library writes the new values into the stack's bottom places as well.
@@ -361,9 +338,7 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
       case 't':
         if (stack.Pop() == 0) at = SkipTo(format, at + 1, true);
         break;
-      case 'e':
-        at = SkipTo(format, at + 1, false);
-        break;
+      case 'e': at = SkipTo(format, at + 1, false); break;
       default:  // %? and %; mark places only; an unknown letter writes nothing
         break;
     }

@@ -27,8 +27,8 @@ namespace {
 
 // The parameter pairs every format is filled with: the corners of a screen, colour numbers of 8, 16 and 256
 // colours, a direct colour's size, a negative number.
-const std::pair<int, int> kParameterPairs[] = {{0, 0},   {1, 2},   {5, 79},  {24, 0},     {255, 7},
-                                               {7, 255}, {-1, 3},  {16, 1},  {100000, 2}, {0x00AA00, 9}};
+const std::pair<int, int> kParameterPairs[] = {{0, 0},   {1, 2},  {5, 79}, {24, 0},     {255, 7},
+                                               {7, 255}, {-1, 3}, {16, 1}, {100000, 2}, {0x00AA00, 9}};
 
 // Sets the library's static variables (%PA..%PZ) to 0: it keeps them between calls, where ours start at 0.
 void ClearLibraryStatics() {
@@ -113,8 +113,8 @@ TEST(TerminfoParametersTest, FillsEveryStringOfEveryInstalledEntryAsTheLibraryDo
   // Debian's ncurses-base and ncurses-term install thousands of entries.
   EXPECT_GT(entries, 1000);
   EXPECT_GT(formats.size(), 500u);
-  std::printf("compared %d entries (%d refused by the library), %zu distinct formats, %ld fillings\n", entries,
-              refused, formats.size(), pairs);
+  std::printf("compared %d entries (%d refused by the library), %zu distinct formats, %ld fillings\n", entries, refused,
+              formats.size(), pairs);
 }
 
 // One hand-written format filled with two numbers, and what it gives. `library_too`: the terminfo library is
@@ -175,8 +175,8 @@ TEST(TerminfoParametersTest, PrintfFlagsWidthsAndPrecisions) {
       {"%p1%05d|", 42, 0, "00042|"},
       {"%p1%:-5d|", 42, 0, "42   |"},
       {"%p1%:-05d|", 42, 0, "42   |"},
-      {"%p1%-5d|", 42, 0, "5d|"},     // without the ':' the '-' subtracts (and leaves the difference)
-      {"%p1%:+d", 5, 0, "d"},         // '+' is no flag: it adds
+      {"%p1%-5d|", 42, 0, "5d|"},  // without the ':' the '-' subtracts (and leaves the difference)
+      {"%p1%:+d", 5, 0, "d"},      // '+' is no flag: it adds
       {"%p1% d|%p2% d", 5, -5, " 5|-5"},
       {"%p1%5.3d|", 5, 0, "  005|"},
       {"%p1%.12d|", -4, 0, "-000000000004|"},
@@ -189,11 +189,11 @@ TEST(TerminfoParametersTest, PrintfFlagsWidthsAndPrecisions) {
       {"%p1%:-#8.3X|", 255, 0, "0X0FF   |"},
       {"%p1%:#-5.3x|", -4, 0, "0xfffffffc|"},
       {"%p1%2.3d%p2%02x", 7, 10, "0070a"},
-      {"%p1%5.2.3d|", 4, 0, "4|"},     // a second '.' drops the whole part
-      {"%p1%10001d|", 4, 0, "4|"},     // as a number over 10000 does
-      {"%p1%5:-d|", 4, 0, "%5-d|"},    // no printf form: written as its text
+      {"%p1%5.2.3d|", 4, 0, "4|"},   // a second '.' drops the whole part
+      {"%p1%10001d|", 4, 0, "4|"},   // as a number over 10000 does
+      {"%p1%5:-d|", 4, 0, "%5-d|"},  // no printf form: written as its text
       {"%p1%3d%p1%5#x|", 4, 0, "  4%5#x|"},
-      {"%p1%5c|", 65, 0, "A|"},        // a character takes no width
+      {"%p1%5c|", 65, 0, "A|"},  // a character takes no width
       {"%5%|", 0, 0, "%|"},
   });
   // A width the library overruns its buffer with is written whole.
@@ -281,7 +281,7 @@ TEST(TerminfoParametersTest, MalformedFormatsStayInsideTheString) {
       {"%p0%d", 4, 0, "0"},
       {"%p1%d%d%d", 4, 0, "400"},  // an empty stack gives 0
       {"%{1}%{2}%{3}%{4}%{5}%{6}%{7}%{8}%{9}%{10}%{11}%{12}%{13}%{14}%{15}%{16}%{17}%{18}%{19}%{20}%{21}%d%d", 0, 0,
-       "2019"},  // a push onto a full stack of 20 is lost
+       "2019"},                              // a push onto a full stack of 20 is lost
       {"%p1%s|%p1%l%d", 4, 0, "|0", false},  // no string parameter: nothing written, its length 0
   });
   // The library reads past the end of these; they stop at it.
@@ -295,12 +295,12 @@ TEST(TerminfoParametersTest, MalformedFormatsStayInsideTheString) {
 // traps on INT_MIN / -1. Each names a parameter first (and puts it aside), as every terminfo string does: the
 // library's count of termcap's unnamed ones is checked on termcap's forms above.
 TEST(TerminfoParametersTest, RandomFormatsAsTheLibraryFillsThem) {
-  const char* const pieces[] = {
-      "%p1", "%p2", "%p3", "%p0", "%px", "%d",  "%c",   "%o",    "%x",   "%X",     "%2d", "%:-3d", "%03x", "%#x",
-      "%#o", "%.2d", "% d", "%5.2.1d", "%5:-d", "%{0}", "%{1}", "%{7}", "%{300}", "%'a'", "%'%'", "%+",   "%-",
-      "%*",  "%&",  "%|",  "%^",  "%=",  "%<",   "%>",    "%A",   "%O",     "%!",  "%~",    "%i",   "%PA",
-      "%Pb", "%gA", "%gb", "%g?", "%?",  "%t",   "%e",    "%;",   "%%",     "%z",  "%",     "x",    ";",
-      "\x1b["};
+  const char* const pieces[] = {"%p1",   "%p2",  "%p3",   "%p0",  "%px",    "%d",   "%c",   "%o",  "%x",
+                                "%X",    "%2d",  "%:-3d", "%03x", "%#x",    "%#o",  "%.2d", "% d", "%5.2.1d",
+                                "%5:-d", "%{0}", "%{1}",  "%{7}", "%{300}", "%'a'", "%'%'", "%+",  "%-",
+                                "%*",    "%&",   "%|",    "%^",   "%=",     "%<",   "%>",   "%A",  "%O",
+                                "%!",    "%~",   "%i",    "%PA",  "%Pb",    "%gA",  "%gb",  "%g?", "%?",
+                                "%t",    "%e",   "%;",    "%%",   "%z",     "%",    "x",    ";",   "\x1b["};
   std::mt19937 random(20261225);
   std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(1, 16);
