@@ -94,14 +94,20 @@ PrintfPart ReadPrintfPart(std::string_view format, size_t at) {
   return part;
 }
 
+// Appends the conversion as its text, as the C library writes one that is no printf form: the part without its
+// ':'s, and the letter.
+void AppendAsText(std::string& out, std::string_view format, const PrintfPart& part, char letter) {
+  out += '%';
+  for (size_t at = part.start; at < part.end; ++at) {
+    if (format[at] != ':') out += format[at];
+  }
+  out += letter;
+}
+
 // Appends `value` written by the conversion `letter` (d, o, x or X) with `part`'s flags, width and precision.
 void AppendNumber(std::string& out, std::string_view format, const PrintfPart& part, char letter, int value) {
   if (part.as_text) {
-    out += '%';
-    for (size_t at = part.start; at < part.end; ++at) {
-      if (format[at] != ':') out += format[at];
-    }
-    out += letter;
+    AppendAsText(out, format, part, letter);
     return;
   }
   const unsigned base = letter == 'o' ? 8 : letter == 'd' ? 10 : 16;
@@ -132,18 +138,30 @@ void AppendNumber(std::string& out, std::string_view format, const PrintfPart& p
   if (padding > 0 && part.left) out.append(padding, ' ');
 }
 
+// Appends an empty text written by %s with `part`'s width, as the library writes a number taken as a string.
+void AppendText(std::string& out, std::string_view format, const PrintfPart& part) {
+  if (part.as_text) {
+    AppendAsText(out, format, part, 's');
+  } else {
+    out.append(static_cast<size_t>(part.width), ' ');
+  }
+}
+
 // Wrapping arithmetic, as the machine's int does it.
 int Wrapped(int64_t value) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
 
-// How many parameters a format without %p1..%p9 takes from the stack, as termcap's strings do ("\E[%d;%dH"):
-// the library pushes that many (two at most, the last first) before it starts, so that the pops find them in
-// order. It counts them reading the format straight through: the pops it makes beyond what it pushed before,
-// and once one was, every pop after it. That is the library's count on termcap's own forms (a %i, pops and
-// constants); a terminfo string always names its parameters.
+// How many parameters a format without %p1..%p9 takes from the stack, as termcap's strings do ("\E[%d;%dH"),
+// or -1 when it names them: the library pushes that many (two at most, the last first) before it starts, so that
+// the pops find them in order, and takes no more of the caller's. It counts them reading the format straight
+// through, keeping a rough depth of the stack that starts at -1: an operation that pops counts a parameter while
+// the depth is below 0; %d %o %x %X %c and the binary operators (which push their result back) then lower it by
+// one, %s, %l, %! and %~ leave it; %p0, %g, %' and %{ } raise it; %P, %t and %i count nothing.
 int TermcapParameters(std::string_view format) {
-  int depth = 0;
-  int wanted = 0;
-  const auto pop = [&depth, &wanted] { wanted == 0 && depth > 0 ? --depth : ++wanted; };
+  int level = -1;
+  int count = 0;
+  const auto pop = [&level, &count] {
+    if (level < 0 && count < 2) ++count;
+  };
   for (size_t at = 0; at < format.size(); ++at) {
     if (format[at] != '%') continue;
     at = ReadPrintfPart(format, at + 1).end;
@@ -153,27 +171,32 @@ int TermcapParameters(std::string_view format) {
       case 'o':
       case 'x':
       case 'X':
-      case 'c': pop(); break;
+      case 'c':
+        pop();
+        --level;
+        break;
+      case 's':
+      case 'l': pop(); break;
       case 'p':
         ++at;
         if (at < format.size() && IsDigit(format[at])) {
-          if (format[at] != '0') return 0;  // the parameters are named: nothing is pushed
-          ++depth;
+          if (format[at] != '0') return -1;
+          ++level;
         }
         break;
       case 'P': ++at; break;
       case 'g':
         ++at;
-        ++depth;
+        ++level;
         break;
       case '\'':
         at += 2;
-        ++depth;
+        ++level;
         break;
       case '{':
         while (at + 1 < format.size() && IsDigit(format[at + 1])) ++at;
         ++at;
-        ++depth;
+        ++level;
         break;
       case '+':
       case '-':
@@ -189,18 +212,14 @@ int TermcapParameters(std::string_view format) {
       case 'A':
       case 'O':
         pop();
-        pop();
-        ++depth;
+        --level;
         break;
       case '!':
-      case '~':
-        pop();
-        ++depth;
-        break;
+      case '~': pop(); break;
       default: break;
     }
   }
-  return std::min(wanted, 2);
+  return count;
 }
 
 // Where the skipped part of a condition ends: the position of the %; that closes it, or of the %e at its own
@@ -234,7 +253,10 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
   int static_variables[26] = {};
   Stack stack;
   const int termcap_parameters = TermcapParameters(format);
-  for (int index = termcap_parameters - 1; index >= 0; --index) stack.Push(parameters[index]);
+  if (termcap_parameters >= 0) {
+    for (int index = termcap_parameters; index < kParameters; ++index) parameters[index] = 0;
+    for (int index = termcap_parameters - 1; index >= 0; --index) stack.Push(parameters[index]);
+  }
   bool incremented = false;
 
   std::string out;
@@ -263,8 +285,9 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
         out += value == 0 ? '\x80' : static_cast<char>(value);  // the library's stand-in for a NUL
         break;
       }
-      case 's':  // a string parameter: none is passed, so nothing is written
+      case 's':  // a string parameter: none is passed, so an empty text is written (in its width)
         stack.Pop();
+        AppendText(out, format, part);
         break;
       case 'l':  // a string parameter's length
         stack.Pop();
@@ -327,12 +350,16 @@ std::string FillTerminfoParameters(std::string_view format, int first, int secon
       case '~': stack.Push(~stack.Pop()); break;
       case 'i':
         // The first two parameters count from 1, once a string. Where termcap's parameters were pushed before
-        // the start, the library writes the new values into the stack's bottom places as well.
+        // the start, the library writes the new values into the stack's two bottom places as well, whatever
+        // stands there now (a parameter it did not take counts from 0).
         if (!incremented) {
           incremented = true;
           parameters[0] = Wrapped(int64_t{parameters[0]} + 1);
           parameters[1] = Wrapped(int64_t{parameters[1]} + 1);
-          for (int index = 0; index < termcap_parameters; ++index) stack.values[index] = parameters[index];
+          if (termcap_parameters >= 0) {
+            stack.values[0] = parameters[0];
+            stack.values[1] = parameters[1];
+          }
         }
         break;
       case 't':

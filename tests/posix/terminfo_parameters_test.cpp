@@ -245,18 +245,23 @@ TEST(TerminfoParametersTest, ConditionsNestedAndChained) {
 }
 
 TEST(TerminfoParametersTest, TermcapFormatsTakeTheirParametersInOrder) {
-  // Without %p1..%p9 the library pushes the first (at most two) parameters the format pops beyond its own pushes.
+  // Without %p1..%p9 the library pushes the first parameters (at most two) by its count of the format's pops.
   ExpectAll({
       {"%d;%dH", 5, 79, "5;79H"},
       {"%d%d%d", 1, 2, "120"},
       {"%+%d", 1, 2, "3"},
       {"%{5}%d%d%d", 1, 2, "512"},
       {"%{1}%{2}%PA%d%d", 1, 2, "10"},
-      {"%d%{1}%d%?%tleft%;", 1, 2, "11left"},  // once a pop found none, every later one counts
+      {"%d%{1}%d%?%tleft%;", 1, 2, "11left"},
+      {"%d%p0%d", 1, 2, "12"},
+      {"%p0%d%p0%d", 1, 2, "00"},
+      {"%!%{1}%d%d%?%tleft%;", 1, 2, "10left"},
+      {"%!%{1}%{1}%d%d%?%tleft%;", 1, 2, "11"},
       {"%p0%d%d%d", 1, 2, "120"},
       // %i writes the counted-on values into the stack's bottom places, where the last parameter was pushed.
       {"%i%d;%dH", 5, 79, "80;6H"},
-      {"%{1}%i%d%d", 1, 2, "12"},
+      {"%{1}%i%d%d", 1, 2, "12"},  // one parameter taken: the second counts from 0
+      {"%{5}%i%d", 1, 2, "1"},     // none taken: the first counts from 0
   });
 }
 
@@ -281,8 +286,9 @@ TEST(TerminfoParametersTest, MalformedFormatsStayInsideTheString) {
       {"%p0%d", 4, 0, "0"},
       {"%p1%d%d%d", 4, 0, "400"},  // an empty stack gives 0
       {"%{1}%{2}%{3}%{4}%{5}%{6}%{7}%{8}%{9}%{10}%{11}%{12}%{13}%{14}%{15}%{16}%{17}%{18}%{19}%{20}%{21}%d%d", 0, 0,
-       "2019"},                              // a push onto a full stack of 20 is lost
-      {"%p1%s|%p1%l%d", 4, 0, "|0", false},  // no string parameter: nothing written, its length 0
+       "2019"},                                    // a push onto a full stack of 20 is lost
+      {"%p1%s|%p1%l%d", 4, 0, "|0", false},        // no string parameter: an empty text, its length 0
+      {"%{1}%5s|%{1}%:-3s|", 4, 0, "     |   |"},  // a number taken as a string, as the library takes one
   });
   // The library reads past the end of these; they stop at it.
   EXPECT_EQ(FillTerminfoParameters("x%'", 1, 2), "x");
@@ -292,8 +298,7 @@ TEST(TerminfoParametersTest, MalformedFormatsStayInsideTheString) {
 
 // Formats made at random of the language's pieces, well formed or not, filled as the library fills them. The
 // pieces leave out only what the library cannot survive: a cut %', a width of 10000, %s, and division, which
-// traps on INT_MIN / -1. Each names a parameter first (and puts it aside), as every terminfo string does: the
-// library's count of termcap's unnamed ones is checked on termcap's forms above.
+// traps on INT_MIN / -1.
 TEST(TerminfoParametersTest, RandomFormatsAsTheLibraryFillsThem) {
   const char* const pieces[] = {"%p1",   "%p2",  "%p3",   "%p0",  "%px",    "%d",   "%c",   "%o",  "%x",
                                 "%X",    "%2d",  "%:-3d", "%03x", "%#x",    "%#o",  "%.2d", "% d", "%5.2.1d",
@@ -305,7 +310,7 @@ TEST(TerminfoParametersTest, RandomFormatsAsTheLibraryFillsThem) {
   std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(1, 16);
   for (int round = 0; round < 20000; ++round) {
-    std::string format = "%p1%Pz";
+    std::string format;
     for (int count = length(random); count > 0; --count) format += pieces[piece(random)];
     for (const auto& [first, second] : kParameterPairs) {
       ASSERT_EQ(Escaped(FillTerminfoParameters(format, first, second)), Escaped(Library(format, first, second)))
