@@ -1,5 +1,6 @@
-// The terminal's own sequences, read from its terminfo entry; the terminfo interpreter fills in only the
-// parameterised strings that are more than decimal numbers between texts (colours, cursor shapes).
+// The terminal's own sequences, read from its terminfo entry; the terminfo interpreter (posix/terminfo_parameters)
+// fills in only the parameterised strings that are more than decimal numbers between texts (colours, cursor
+// shapes).
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -9,18 +10,7 @@
 #include "posix/decimal_template.h"
 #include "posix/terminal_codes.h"
 #include "posix/terminfo_entry.h"
-
-// After our own headers: term.h (for tiparm) defines its capabilities as macros of short names.
-#include <curses.h>
-#include <term.h>
-
-#undef clear
-#undef bell
-#undef bold
-#undef tab
-#undef back_tab
-#undef delete_line
-#undef insert_line
+#include "posix/terminfo_parameters.h"
 
 namespace kit {
 namespace {
@@ -31,25 +21,24 @@ std::string Plain(const TerminfoEntry& entry, const char* name) {
   return value ? WithoutPadding(value->c_str()) : std::string();
 }
 
+// A parameterised capability filled in by the terminfo interpreter, without padding.
+std::string Filled(const std::string& format, int first, int second = 0) {
+  return WithoutPadding(FillTerminfoParameters(format, first, second).c_str());
+}
+
 // The terminal's text for a parameterised capability of (up to two) numbers: the template, in its shortest form,
 // where the format is plain decimal numbers between texts, else the terminfo interpreter.
 TerminalString Filler(const std::string& format) {
   if (auto filled = DecimalTemplate::Parse(WithoutPadding(format.c_str()))) {
     return TerminalString(filled->WithDefaultsLeftOut());
   }
-  return TerminalString::Computed(
-      [format](int first, int second) { return WithoutPadding(tiparm(format.c_str(), first, second)); });
+  return TerminalString::Computed([format](int first, int second) { return Filled(format, first, second); });
 }
 
 // A parameterised capability, or none when the terminal lacks it.
 TerminalString NumberCapability(const TerminfoEntry& entry, const char* name) {
   const std::optional<std::string> value = entry.String(name);
   return value ? Filler(*value) : TerminalString();
-}
-
-// A parameterised capability filled in by the terminfo interpreter, without padding.
-std::string Filled(const std::string& format, int first, int second = 0) {
-  return WithoutPadding(tiparm(format.c_str(), first, second));
 }
 
 // The PC's sixteen colours as RGB, by PC colour number.
