@@ -44,7 +44,7 @@ int g_restore_in_fd = -1;
 termios g_restore_settings{};
 char g_restore_bytes[256];
 size_t g_restore_length = 0;
-struct sigaction g_crash_previous[std::size(kCrashSignals)];
+struct sigaction g_crash_previous[std::size(kCrashSignals)];  // what the outermost watch found: a crash's next stop
 
 // Eight bytes, a count of one: what an eventfd takes, and a pipe as well.
 void Wake() {
@@ -119,6 +119,8 @@ bool OpenWakeDescriptor(int (&fds)[2]) {
   return pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0;
 }
 
+static_assert(std::size(kCrashSignals) == SignalWatch::kCrashSignalCount);
+
 }  // namespace
 
 template <typename Visit>
@@ -169,13 +171,18 @@ SignalWatch::SignalWatch(std::vector<int> system_ending_signals)
   crash.sa_sigaction = OnCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &g_crash_previous[i]);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (sigaction(kCrashSignals[i], &crash, &crash_found_[i]) != 0) continue;
+    // Inside another watch the handler found is this one's own: a crash goes on to what the outer watch found.
+    const bool ours = (crash_found_[i].sa_flags & SA_SIGINFO) != 0 && crash_found_[i].sa_sigaction == OnCrash;
+    if (!ours) g_crash_previous[i] = crash_found_[i];
+  }
 }
 
 SignalWatch::~SignalWatch() {
   ForEachEndingSignal([&](int signal_number) { GiveBack(signal_number); });
   for (int signal_number : {SIGWINCH, SIGTSTP, SIGCONT}) GiveBack(signal_number);
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &g_crash_previous[i], nullptr);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash_found_[i], nullptr);
   if (own_crash_stack_) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;

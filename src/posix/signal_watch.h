@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,9 @@ namespace kit {
 /// One at a time; the previous handlers come back when it goes.
 class SignalWatch {
  public:
+  /// How many crash signals the watch answers (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS).
+  static constexpr size_t kCrashSignalCount = 7;
+
   /// What a stop from outside does with the terminal: gives it back before the stop, takes it again after.
   struct StopHooks {
     std::function<void()> give_back;   ///< the terminal as it was found, before the process stops
@@ -79,6 +83,8 @@ class SignalWatch {
   // The handlers found that were not the default (an ignored signal, a handler of the process): nearly always
   // none, where a table of every signal's would be fresh memory at each start.
   std::vector<std::pair<int, struct sigaction>> kept_;
+  // The crash handlers found, in that order, to give back: a watch made inside another finds the other's.
+  std::array<struct sigaction, kCrashSignalCount> crash_found_{};
   void* crash_stack_ = nullptr;  // where the crash handler runs when the stack has overflowed (mapped)
   size_t crash_stack_size_ = 0;
   bool own_crash_stack_ = false;

@@ -103,6 +103,62 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashTest, ::testing::ValuesIn(kCrashes),
                            return name;
                          });
 
+// How a child ends that crashes after `arrange` (watches made and gone): by the crash's signal or a sanitizer's
+// exit; -1 when it was still running after 10 s (a handler that keeps coming back to the faulting instruction).
+int CrashEndAfter(void (*arrange)()) {
+  const pid_t child = fork();
+  if (child == 0) {
+    arrange();
+    _exit(0);
+  }
+  for (int waited = 0; waited < 1000; ++waited) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      if (WIFSIGNALED(status)) return WTERMSIG(status);
+      return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? SIGSEGV : 0;  // a sanitizer's report ends it so
+    }
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+
+TEST(SignalWatchTest, AWatchInsideAnotherLeavesEachCrashToEnd) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+  };
+  const Case cases[] = {
+      {"a crash after two watches, one inside the other, are gone and a third is made",
+       [] {
+         {
+           SignalWatch outer;
+           { SignalWatch inner; }
+         }
+         SignalWatch after;
+         FaultOnAGuardPage();
+       }},
+      {"a crash inside the inner watch",
+       [] {
+         SignalWatch outer;
+         SignalWatch inner;
+         FaultOnAGuardPage();
+       }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CrashEndAfter(c.arrange), SIGSEGV) << c.name;
+  {
+    SignalWatch outer;
+    { SignalWatch inner; }
+    struct sigaction during {};
+    sigaction(SIGSEGV, nullptr, &during);
+    EXPECT_NE(during.sa_flags & SA_SIGINFO, 0) << "the outer watch's handler, back after the inner one";
+  }
+  struct sigaction after {};
+  sigaction(SIGSEGV, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL) << "the default, back after both";
+}
+
 TEST(SignalWatchTest, EverySignalThatWouldEndTheProcessAsksItToEnd) {
   // POSIX's own, and one the system adds (SIGURG stands for it: its default is to be ignored, so a watch that
   // failed to catch it would leave the test running rather than end it).
