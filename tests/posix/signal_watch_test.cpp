@@ -147,6 +147,8 @@ TEST(SignalWatchTest, AWatchInsideAnotherLeavesEachCrashToEnd) {
        }},
   };
   for (const Case& c : cases) EXPECT_EQ(CrashEndAfter(c.arrange), SIGSEGV) << c.name;
+  struct sigaction before {};  // the default, or a sanitizer's handler
+  sigaction(SIGSEGV, nullptr, &before);
   {
     SignalWatch outer;
     { SignalWatch inner; }
@@ -156,7 +158,7 @@ TEST(SignalWatchTest, AWatchInsideAnotherLeavesEachCrashToEnd) {
   }
   struct sigaction after {};
   sigaction(SIGSEGV, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, SIG_DFL) << "the default, back after both";
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "the handler found before, back after both";
 }
 
 TEST(SignalWatchTest, EverySignalThatWouldEndTheProcessAsksItToEnd) {
