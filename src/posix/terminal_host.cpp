@@ -37,7 +37,7 @@ bool IsStandardOutputTerminal(int fd) {
 int OpenControllingTerminal(int flags) {
   const int fd = open("/dev/tty", flags);
   if (fd < 0) return -1;
-  unsigned int device = 0;
+  unsigned int device = 0;  // the kernel's form of a device number: minor in bits 0-7 and 20-31, major in 8-19
   struct stat standard {};
   if (ioctl(fd, TIOCGDEV, &device) != 0 || fstat(STDOUT_FILENO, &standard) != 0 ||
       makedev((device >> 8) & 0xfff, (device & 0xff) | ((device >> 12) & 0xfff00)) != standard.st_rdev) {
