@@ -50,7 +50,7 @@ kit::ProgramSpec GraderSpec() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kit::CommandLine line = kit::ReadProgramCommandLine(GraderSpec(), argc, argv);
+  const kit::CommandLine line = kit::ReadProgramCommandLine(GraderSpec, argc, argv);
   if (line.exit_code) return *line.exit_code;
   return kit::RunProgram("grader",
                          [](kit::Devices& devices) {

@@ -16,10 +16,12 @@ namespace kit {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return ArgumentsOf(argc, argv); }
 
-CommandLine ReadProgramCommandLine(const ProgramSpec& program, int argc, char** argv) {
+CommandLine ReadProgramCommandLine(ProgramSpec (*program)(), int argc, char** argv) {
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  if (args.empty()) return {};
   std::string out;
   std::string err;
-  CommandLine line = ReadCommandLine(program, ProgramArguments(argc, argv), UserLanguage(), out, err);
+  CommandLine line = ReadCommandLine(program(), args, UserLanguage(), out, err);
   if (!out.empty()) (void)WriteAll(STDOUT_FILENO, out);
   if (!err.empty()) (void)WriteAll(STDERR_FILENO, err);
   return line;

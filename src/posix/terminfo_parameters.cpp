@@ -167,16 +167,10 @@ int TermcapParameters(std::string_view format) {
     at = ReadPrintfPart(format, at + 1).end;
     if (at >= format.size()) break;
     switch (format[at]) {
-      case 'd':
-      case 'o':
-      case 'x':
-      case 'X':
-      case 'c':
-        pop();
-        --level;
-        break;
       case 's':
-      case 'l': pop(); break;
+      case 'l':
+      case '!':
+      case '~': pop(); break;
       case 'p':
         ++at;
         if (at < format.size() && IsDigit(format[at])) {
@@ -198,6 +192,11 @@ int TermcapParameters(std::string_view format) {
         ++at;
         ++level;
         break;
+      case 'd':
+      case 'o':
+      case 'x':
+      case 'X':
+      case 'c':
       case '+':
       case '-':
       case '*':
@@ -214,8 +213,6 @@ int TermcapParameters(std::string_view format) {
         pop();
         --level;
         break;
-      case '!':
-      case '~': pop(); break;
       default: break;
     }
   }

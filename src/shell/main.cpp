@@ -81,9 +81,7 @@ int Refuse(kit::Language language, std::string_view russian, std::string_view en
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A pupil starts tester without arguments, and building the help texts cost such a start about 13 µs: they are
-  // built only for a command line that could ask for them.
-  const kit::CommandLine line = argc > 1 ? kit::ReadProgramCommandLine(TesterSpec(), argc, argv) : kit::CommandLine{};
+  const kit::CommandLine line = kit::ReadProgramCommandLine(TesterSpec, argc, argv);
   if (line.exit_code) return *line.exit_code;
   const kit::Language language = kit::UserLanguage();
   if (kit::RunsWithBorrowedRights()) {

@@ -46,7 +46,7 @@ bool StartedByTester() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kit::CommandLine line = kit::ReadProgramCommandLine(SoundSpec(), argc, argv);
+  const kit::CommandLine line = kit::ReadProgramCommandLine(SoundSpec, argc, argv);
   if (line.exit_code) return *line.exit_code;
   if (!StartedByTester()) {
     const bool russian = kit::UserLanguage() == kit::Language::kRussian;

@@ -58,7 +58,7 @@ kit::ProgramSpec TstclassSpec() {
 int main(int argc, char** argv) {
   const kit::Language language = kit::UserLanguage();
   const bool russian = language == kit::Language::kRussian;
-  const kit::CommandLine line = kit::ReadProgramCommandLine(TstclassSpec(), argc, argv);
+  const kit::CommandLine line = kit::ReadProgramCommandLine(TstclassSpec, argc, argv);
   if (line.exit_code) return *line.exit_code;
   if (line.operands.size() > 1) {
     return kit::RefuseProgramStart("tstclass", russian ? "нужна одна папка; справка: tstclass --help"

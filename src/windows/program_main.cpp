@@ -115,11 +115,13 @@ int RunProgram(const char* program, const std::function<int(Devices&)>& body, co
   return RunOnHost(host, program, body, notice_exit);
 }
 
-CommandLine ReadProgramCommandLine(const ProgramSpec& program, int argc, char** argv) {
+CommandLine ReadProgramCommandLine(ProgramSpec (*program)(), int argc, char** argv) {
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  if (args.empty()) return {};
   CommandLine line;
   {
     StandardText text;
-    line = ReadCommandLine(program, ProgramArguments(argc, argv), UserLanguage(), text.out(), text.err());
+    line = ReadCommandLine(program(), args, UserLanguage(), text.out(), text.err());
   }
   if (line.exit_code) HoldOurOwnConsole(GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE));
   return line;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
+#include "support/read_all.h"
 #include "support/screen_page.h"
 
 namespace kit {
@@ -345,15 +346,7 @@ TEST(TerminalDisplayTest, RequestToEndCutsShortAWriteTheTerminalDoesNotTake) {
     display.Leave();
   }
   // What the terminal had not taken is dropped, so that the way back still reaches it.
-  std::string shown;
-  char buffer[4096];
-  for (;;) {
-    pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, 200) <= 0) break;
-    const ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) break;
-    shown.append(buffer, static_cast<size_t>(count));
-  }
+  const std::string shown = testing::ReadAll(master, 200);
   const std::string way_back = "\x1b[m\x1b[?25h\x1b[?1049l";
   ASSERT_GE(shown.size(), way_back.size());
   EXPECT_EQ(shown.substr(shown.size() - way_back.size()), way_back);
