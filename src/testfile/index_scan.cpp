@@ -17,6 +17,22 @@ auto& At(Table& table, int entry) {
   return table[static_cast<size_t>(entry)];
 }
 
+// The first characters of the lines that change the index beyond the line count.
+constexpr std::array<bool, 256> kChangesTheIndex = [] {
+  std::array<bool, 256> table{};
+  for (size_t code = 0; code < table.size(); ++code) {
+    const char first = static_cast<char>(code);
+    switch (KindOfLine(std::string_view(&first, 1))) {
+      case LineKind::kEnd:
+      case LineKind::kQuestion:
+      case LineKind::kTimeLimit:
+      case LineKind::kCommentHead: table[code] = true; break;
+      default: break;
+    }
+  }
+  return table;
+}();
+
 // The markers of the lines whose text the index takes: the time limit and a commentary head's threshold.
 constexpr std::string_view kMarkersReadWhole = "t^";
 
@@ -80,18 +96,14 @@ bool IndexScanner::TakeLine(std::string_view line) {
 
 void IndexScanner::TakeFirstCharacters(std::span<const char> firsts) {
   for (const char& first : firsts) {
-    // Options, points, answers and text change nothing but the line count.
-    switch (KindOfLine(std::string_view(&first, 1))) {
-      case LineKind::kOption:
-      case LineKind::kPoints:
-      case LineKind::kAnswer:
-      case LineKind::kText:
-        if (line_number_ >= kMaxLineNumber) return;
-        ++line_number_;
-        break;
-      default:
-        if (!TakeLine(std::string_view(&first, 1))) return;
+    // Options, points, answers, descriptions and text change nothing but the line count: most lines of a test,
+    // told apart from the rest by one look at a table.
+    if (!kChangesTheIndex[static_cast<uint8_t>(first)]) {
+      if (line_number_ >= kMaxLineNumber) return;
+      ++line_number_;
+      continue;
     }
+    if (!TakeLine(std::string_view(&first, 1))) return;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "testfile/line_end_search.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
 #define KIT_LINE_END_SEARCH_X86 1
@@ -33,6 +35,103 @@ size_t FindUtf16LineEndPlain(const char* bytes, size_t size, bool big_endian) {
     if (bytes[pos + high] == 0 && IsLineEnd(static_cast<uint8_t>(bytes[pos + 1 - high]))) return pos;
   }
   return whole;
+}
+
+#if defined(__GNUC__)
+#define KIT_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define KIT_ALWAYS_INLINE inline
+#endif
+
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+// The unit at `at`, as the layout `kUnits` reads it.
+template <LineUnits kUnits>
+KIT_ALWAYS_INLINE uint32_t UnitAt(const char* bytes, size_t at) {
+  const auto first = static_cast<uint8_t>(bytes[at]);
+  if constexpr (kUnits == LineUnits::kBytes) return first;
+  const auto second = static_cast<uint8_t>(bytes[at + 1]);
+  if constexpr (kUnits == LineUnits::kUtf16Be) return (uint32_t{first} << 8) | second;
+  return first | (uint32_t{second} << 8);
+}
+
+// PassOverLines with `search` (the LineEndFound of a size of bytes) for its way. It is inlined into each way's own
+// function, and the search into it: a call for every line, with the vectors' set-up again at each, cost more than
+// the search of a line itself.
+template <LineUnits kUnits, typename Search>
+KIT_ALWAYS_INLINE LinesPassed PassWith(const LinePassStart& start, std::span<char> firsts, Search search) {
+  // Everything the loop changes is a local: stores into `firsts` could otherwise alias it.
+  constexpr size_t kUnit = kUnits == LineUnits::kBytes ? 1 : 2;
+  const char* const bytes = start.bytes;
+  const size_t end = start.size;
+  const PassedLeads leads = start.leads;
+  LinesPassed passed;
+  size_t pos = start.pos;
+  size_t count = 0;
+  LineEnd last_end = LineEnd::kNone;
+  // What the last search saw past the end it found: bit i for the byte at seen_from + i, up to seen_end.
+  size_t seen_from = kNotFound;
+  uint64_t seen = 0;
+  size_t seen_end = 0;
+  while (count < firsts.size() && end - pos >= kUnit) {
+    const uint32_t lead = UnitAt<kUnits>(bytes, pos);
+    if (lead > 0xFF || ((leads.bits[lead >> 6] >> (lead & 63)) & 1) == 0) break;
+    // A short line often ends among the bytes the last search saw past its end: no search then; a longer one is
+    // searched on from where those bytes end.
+    size_t stop = kNotFound;
+    size_t from = pos;
+    const size_t offset = pos - seen_from;
+    const uint64_t ahead = offset < 64 ? seen >> offset : 0;
+    if (ahead != 0) {
+      const size_t known = pos + static_cast<size_t>(__builtin_ctzll(ahead));
+      if (known < seen_end) {
+        stop = known;
+      } else {
+        from = seen_end;
+      }
+    }
+    if (stop == kNotFound) {
+      from = from > start.no_end_before ? from : start.no_end_before;
+      const LineEndFound found = search(bytes + from, end - from);
+      stop = from + found.at;
+      seen_from = stop + kUnit;
+      seen = found.after;
+      seen_end = from + found.KnownEnd(kUnit);
+      if (stop == end) passed.searched_to_the_end = true;
+    }
+    // The line's end must be among the bytes read, and after a carriage return the unit that may be its line feed.
+    if (stop + kUnit > end) break;
+    const uint32_t stop_unit = UnitAt<kUnits>(bytes, stop);
+    size_t next = stop + kUnit;
+    LineEnd line_end = LineEnd::kNone;
+    if (stop_unit == kLineFeed) {
+      line_end = LineEnd::kLf;
+    } else if (stop_unit == kCarriageReturn) {
+      const bool more = next + kUnit <= end;
+      if (!more && start.more_follow) break;
+      line_end = LineEnd::kCr;
+      if (more && UnitAt<kUnits>(bytes, next) == kLineFeed) {
+        next += kUnit;
+        line_end = LineEnd::kCrLf;
+      }
+    }
+    firsts[count++] = static_cast<char>(lead);
+    pos = next;
+    last_end = line_end;
+    if (line_end == LineEnd::kNone) break;  // a Ctrl-Z
+  }
+  passed.count = count;
+  passed.next = pos;
+  passed.last_end = last_end;
+  return passed;
+}
+
+template <LineUnits kUnits>
+LinesPassed PassPlain(const LinePassStart& start, std::span<char> firsts) {
+  return PassWith<kUnits>(start, firsts, [](const char* bytes, size_t size) {
+    if constexpr (kUnits == LineUnits::kBytes) return LineEndFound{FindByteLineEndPlain(bytes, size), 1};
+    return LineEndFound{FindUtf16LineEndPlain(bytes, size, kUnits == LineUnits::kUtf16Be), 1};
+  });
 }
 
 #if KIT_LINE_END_SEARCH_X86
@@ -149,7 +248,7 @@ KIT_AVX2 inline LineEndFound FoundAvx2(size_t pos, Mask128 mask, unsigned hit, u
 
 // A search of `size` bytes (a whole number of units for UTF-16), at least 32.
 template <bool kUnits, bool kSwap>
-KIT_AVX2 LineEndFound SearchAvx2(const char* bytes, size_t size) {
+KIT_AVX2 KIT_ALWAYS_INLINE LineEndFound SearchAvx2(const char* bytes, size_t size) {
   // The first 32 bytes as they lie (a short line ends there), then 128 bytes a step from a boundary of 32 in
   // memory, so that no load is split between two cache lines; the step starts within the bytes already searched.
   const uint32_t first = LineEndsAvx2<kUnits>(LoadAvx2<kSwap>(bytes));
@@ -192,6 +291,112 @@ KIT_AVX2 LineEndFound FindUtf16LineEndAvx2(const char* bytes, size_t size, bool 
   const size_t whole = size & ~size_t{1};
   if (whole < 32) return {FindUtf16LineEndSse2(bytes, size, big_endian), 1};
   return big_endian ? SearchAvx2<true, true>(bytes, whole) : SearchAvx2<true, false>(bytes, whole);
+}
+
+// The search of each layout, for the passes.
+template <LineUnits kUnits>
+struct SearchAvx2Of {
+  KIT_AVX2 LineEndFound operator()(const char* bytes, size_t size) const {
+    if constexpr (kUnits == LineUnits::kBytes) {
+      if (size < 32) return {FindByteLineEndSse2(bytes, size), 1};
+      return SearchAvx2<false, false>(bytes, size);
+    }
+    const size_t whole = size & ~size_t{1};
+    if (whole < 32) return {FindUtf16LineEndSse2(bytes, size, kUnits == LineUnits::kUtf16Be), 1};
+    return SearchAvx2<true, kUnits == LineUnits::kUtf16Be>(bytes, whole);
+  }
+};
+
+// The AVX2 pass goes over the bytes 128 at a time, as the search does, and takes every line that ends within a step
+// from its masks, a few instructions a line; the bytes after the last whole step go to the pass of the search.
+template <LineUnits kUnits>
+KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts) {
+  constexpr bool kWide = kUnits != LineUnits::kBytes;
+  constexpr bool kSwap = kUnits == LineUnits::kUtf16Be;
+  constexpr size_t kUnit = kWide ? 2 : 1;
+  const char* const bytes = start.bytes;
+  const size_t end = start.size;
+  const PassedLeads leads = start.leads;
+  const auto is_lead = [&leads](uint32_t unit) {
+    return unit <= 0xFF && ((leads.bits[unit >> 6] >> (unit & 63)) & 1) != 0;
+  };
+  size_t pos = start.pos;
+  size_t count = 0;
+  LineEnd last_end = LineEnd::kNone;
+  const auto passed = [&] {
+    LinesPassed result;
+    result.count = count;
+    result.next = pos;
+    result.last_end = last_end;
+    return result;
+  };
+  if (count == firsts.size() || end - pos < kUnit) return passed();
+  uint32_t lead = UnitAt<kUnits>(bytes, pos);
+  if (!is_lead(lead)) return passed();
+  // The first step from a boundary of 32 in memory, so that no load is split between two cache lines, where that
+  // keeps the units whole; the ends before `pos` in it are passed by.
+  const size_t from = pos > start.no_end_before ? pos : start.no_end_before;
+  const auto address = reinterpret_cast<uintptr_t>(bytes + from);
+  const bool units_whole = !kWide || (reinterpret_cast<uintptr_t>(bytes) & 1) == 0;
+  size_t base = from - (units_whole ? std::min<size_t>(address & 31, from) : 0);
+  const __m256i highest = kWide ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
+  for (; base + 128 <= end; base += 128) {
+    const __m256i v0 = LoadAvx2<kSwap>(bytes + base);
+    const __m256i v1 = LoadAvx2<kSwap>(bytes + base + 32);
+    const __m256i v2 = LoadAvx2<kSwap>(bytes + base + 64);
+    const __m256i v3 = LoadAvx2<kSwap>(bytes + base + 96);
+    const __m256i least = LesserAvx2<kWide>(LesserAvx2<kWide>(v0, v1), LesserAvx2<kWide>(v2, v3));
+    if (_mm256_movemask_epi8(EqualAvx2<kWide>(LesserAvx2<kWide>(least, highest), least)) == 0) continue;
+    const uint64_t halves[2] = {LineEndsAvx2<kWide>(v0) | uint64_t{LineEndsAvx2<kWide>(v1)} << 32,
+                                LineEndsAvx2<kWide>(v2) | uint64_t{LineEndsAvx2<kWide>(v3)} << 32};
+    for (size_t half = 0; half < 2; ++half) {
+      for (uint64_t ends = halves[half]; ends != 0;) {
+        const auto bit = static_cast<unsigned>(_tzcnt_u64(ends));
+        ends &= kWide ? ~(uint64_t{3} << bit) : ends - 1;
+        const size_t stop = base + half * 64 + bit;
+        if (stop < pos) continue;  // before the line, or the line feed of the last one's carriage return
+        const uint32_t stop_unit = UnitAt<kUnits>(bytes, stop);
+        size_t next = stop + kUnit;
+        LineEnd line_end = LineEnd::kNone;
+        if (stop_unit == kLineFeed) {
+          line_end = LineEnd::kLf;
+        } else if (stop_unit == kCarriageReturn) {
+          const bool more = next + kUnit <= end;
+          if (!more && start.more_follow) return passed();
+          line_end = LineEnd::kCr;
+          if (more && UnitAt<kUnits>(bytes, next) == kLineFeed) {
+            next += kUnit;
+            line_end = LineEnd::kCrLf;
+          }
+        }
+        firsts[count++] = static_cast<char>(lead);
+        pos = next;
+        last_end = line_end;
+        if (line_end == LineEnd::kNone || count == firsts.size() || end - pos < kUnit) return passed();
+        lead = UnitAt<kUnits>(bytes, pos);
+        if (!is_lead(lead)) return passed();
+      }
+    }
+  }
+  // No line end lies between `pos` and the bytes left, which are fewer than a step.
+  LinePassStart rest = start;
+  rest.pos = pos;
+  rest.no_end_before = base > from ? base : from;
+  const LinesPassed tail = PassWith<kUnits>(rest, firsts.subspan(count), SearchAvx2Of<kUnits>{});
+  LinesPassed result = passed();
+  result.count += tail.count;
+  result.next = tail.next;
+  if (tail.count > 0) result.last_end = tail.last_end;
+  result.searched_to_the_end = tail.searched_to_the_end;
+  return result;
+}
+
+template <LineUnits kUnits>
+LinesPassed PassSse2(const LinePassStart& start, std::span<char> firsts) {
+  return PassWith<kUnits>(start, firsts, [](const char* bytes, size_t size) {
+    if constexpr (kUnits == LineUnits::kBytes) return LineEndFound{FindByteLineEndSse2(bytes, size), 1};
+    return LineEndFound{FindUtf16LineEndSse2(bytes, size, kUnits == LineUnits::kUtf16Be), 1};
+  });
 }
 
 #undef KIT_AVX2
@@ -281,6 +486,37 @@ size_t FindByteLineEndBy(LineEndSearchWay way, const char* bytes, size_t size) {
 
 size_t FindUtf16LineEndBy(LineEndSearchWay way, const char* bytes, size_t size, bool big_endian) {
   return FindUtf16LineEndAndAfterBy(way, bytes, size, big_endian).at;
+}
+
+namespace {
+
+template <LineUnits kUnits>
+LinesPassed PassOverLinesOf(LineEndSearchWay way, const LinePassStart& start, std::span<char> firsts) {
+  switch (way) {
+#if KIT_LINE_END_SEARCH_X86
+    case LineEndSearchWay::kAvx2: return PassAvx2<kUnits>(start, firsts);
+    case LineEndSearchWay::kSse2: return PassSse2<kUnits>(start, firsts);
+#endif
+    default: return PassPlain<kUnits>(start, firsts);
+  }
+}
+
+}  // namespace
+
+LinesPassed PassOverLinesBy(LineEndSearchWay way, const LinePassStart& start, std::span<char> firsts) {
+  switch (start.units) {
+    case LineUnits::kUtf16Le: return PassOverLinesOf<LineUnits::kUtf16Le>(way, start, firsts);
+    case LineUnits::kUtf16Be: return PassOverLinesOf<LineUnits::kUtf16Be>(way, start, firsts);
+    default: return PassOverLinesOf<LineUnits::kBytes>(way, start, firsts);
+  }
+}
+
+LinesPassed PassOverLines(const LinePassStart& start, std::span<char> firsts) {
+#if KIT_LINE_END_SEARCH_X86
+  return PassOverLinesBy(HasAvx2() ? LineEndSearchWay::kAvx2 : LineEndSearchWay::kSse2, start, firsts);
+#else
+  return PassOverLinesBy(LineEndSearchWay::kPlain, start, firsts);
+#endif
 }
 
 }  // namespace kit

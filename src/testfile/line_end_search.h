@@ -1,10 +1,14 @@
 #pragma once
 // The search for the end of a test file's line among its raw bytes: the first carriage return, line feed or
-// Ctrl-Z, in one pass, with the widest vectors the processor has.
+// Ctrl-Z, in one pass, with the widest vectors the processor has; and the pass over many lines in a row that only
+// their first units are wanted of, the search inlined.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "testfile/line_end.h"
 
 namespace kit {
 
@@ -42,6 +46,49 @@ LineEndFound FindByteLineEndAndAfter(const char* bytes, size_t size);
 
 /// FindUtf16LineEnd, with what the search saw past the end.
 LineEndFound FindUtf16LineEndAndAfter(const char* bytes, size_t size, bool big_endian);
+
+/// How the units of the bytes passed over are laid out.
+enum class LineUnits {
+  kBytes,    ///< a byte a unit (code page 866, Windows-1251, UTF-8)
+  kUtf16Le,  ///< UTF-16, low byte first
+  kUtf16Be,  ///< UTF-16, high byte first
+};
+
+/// The first units a pass goes over lines with: a bit for each value up to 0xFF (a unit above ends the pass).
+struct PassedLeads {
+  uint64_t bits[4] = {};  ///< bit (v & 63) of bits[v >> 6] for the value v
+  /// Adds the value `unit`.
+  void Add(uint8_t unit) { bits[unit >> 6] |= uint64_t{1} << (unit & 63); }
+  /// Takes the value `unit` away.
+  void Remove(uint8_t unit) { bits[unit >> 6] &= ~(uint64_t{1} << (unit & 63)); }
+};
+
+/// Where a pass over lines starts, over what.
+struct LinePassStart {
+  const char* bytes = nullptr;  ///< the bytes read
+  size_t size = 0;              ///< how many
+  size_t pos = 0;               ///< where the first line to pass over starts
+  size_t no_end_before = 0;     ///< no line end lies from `pos` up to here (a search that went so far before)
+  bool more_follow = false;     ///< the file goes on past the bytes read
+  LineUnits units = LineUnits::kBytes;
+  PassedLeads leads;  ///< the first units of the lines to pass over; a line end or Ctrl-Z among them is an empty line
+};
+
+/// What a pass over lines did.
+struct LinesPassed {
+  size_t count = 0;                   ///< the lines passed over, their first units (as bytes) in the firsts given
+  size_t next = 0;                    ///< where the line after them starts
+  LineEnd last_end = LineEnd::kNone;  ///< how the last of them ended: kNone for a Ctrl-Z, which ends the file
+  bool searched_to_the_end = false;   ///< a search found no line end up to the bytes' end
+};
+
+/// Passes over the lines from `start.pos` whose first unit is one of `start.leads` and whose end is among the bytes
+/// (after a carriage return, the unit that may be its line feed as well, unless the file ends there), as many as
+/// `firsts` holds, and stops after a Ctrl-Z.
+LinesPassed PassOverLines(const LinePassStart& start, std::span<char> firsts);
+
+/// PassOverLines the way `way` goes.
+LinesPassed PassOverLinesBy(LineEndSearchWay way, const LinePassStart& start, std::span<char> firsts);
 
 /// FindByteLineEnd the way `way` goes (one of AvailableLineEndSearchWays), for the tests that hold the ways to one
 /// another.

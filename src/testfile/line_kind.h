@@ -18,8 +18,9 @@ enum class LineKind {
   kText,         ///< anything else: commentary text
 };
 
-/// The kind of `line` (code page 866), by its first byte alone. Inline: the index scan asks it of every line.
-inline LineKind KindOfLine(std::string_view line) {
+/// The kind of `line` (code page 866), by its first byte alone. Inline: the index scan asks it of every line, and
+/// builds a table of it when compiled.
+constexpr LineKind KindOfLine(std::string_view line) {
   if (line.empty()) return LineKind::kText;
   switch (line.front()) {
     case '~': return LineKind::kDescription;

@@ -344,104 +344,36 @@ std::string TestFileReader::ReadLineIfMarked(std::string_view markers) {
 
 size_t TestFileReader::PassOverLines(std::string_view markers, std::span<char> firsts) {
   if (ended_) return 0;
-  switch (encoding_) {
-    case TextEncoding::kUtf16Le: return PassOverLinesOf<true, false>(markers, firsts);
-    case TextEncoding::kUtf16Be: return PassOverLinesOf<true, true>(markers, firsts);
-    default: return PassOverLinesOf<false, false>(markers, firsts);
-  }
-}
-
-template <bool kUtf16, bool kBigEndian>
-size_t TestFileReader::PassOverLinesOf(std::string_view markers, std::span<char> firsts) {
-  // The members the loop reads are held in locals, which stores into `firsts` could otherwise alias.
-  constexpr size_t kUnit = kUtf16 ? 2 : 1;
-  const char* const bytes = buffer_.data();
-  const size_t end = end_;
-  const auto unit_at = [bytes](size_t at) -> uint32_t {
-    const auto first = static_cast<uint8_t>(bytes[at]);
-    if constexpr (!kUtf16) return first;
-    const auto second = static_cast<uint8_t>(bytes[at + 1]);
-    return kBigEndian ? (uint32_t{first} << 8) | second : first | (uint32_t{second} << 8);
-  };
-  size_t pos = position_;
-  size_t count = 0;
-  LineEnd last_end = LineEnd::kNone;
-  // What the last search saw past the end it found: bit i for the byte at seen_from + i, up to seen_end.
-  size_t seen_from = kNotFound;
-  uint64_t seen = 0;
-  size_t seen_end = 0;
-  // The first characters of the lines passed over, a bit for each: those that are themselves in code page 866 as
-  // they lie in the file (ASCII in every encoding, any byte of a file in code page 866), none of the markers; a
-  // line end or Ctrl-Z first is an empty line.
+  LinePassStart start;
+  start.bytes = buffer_.data();
+  start.size = end_;
+  start.pos = position_;
+  start.more_follow = !file_done_;
+  start.units = encoding_ == TextEncoding::kUtf16Le   ? LineUnits::kUtf16Le
+                : encoding_ == TextEncoding::kUtf16Be ? LineUnits::kUtf16Be
+                                                      : LineUnits::kBytes;
+  // Without a line end found ahead, none lies before the place searched up to.
+  if (!IsUtf16(encoding_) && line_end_ == kNotFound) start.no_end_before = searched_;
+  // The first characters of the lines passed over: those that are themselves in code page 866 as they lie in the
+  // file (ASCII in every encoding, any byte of a file in code page 866), none of the markers. A line end or Ctrl-Z
+  // first is an empty line, read as one.
   const uint64_t high = encoding_ == TextEncoding::kCp866 ? ~uint64_t{0} : 0;
-  uint64_t plain[4] = {~uint64_t{0}, ~uint64_t{0}, high, high};
-  for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) plain[0] &= ~(uint64_t{1} << excluded);
-  for (const char marker : markers) {
-    const auto code = static_cast<uint8_t>(marker);
-    plain[code >> 6] &= ~(uint64_t{1} << (code & 63));
+  start.leads = PassedLeads{{~uint64_t{0}, ~uint64_t{0}, high, high}};
+  for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) start.leads.Remove(excluded);
+  for (const char marker : markers) start.leads.Remove(static_cast<uint8_t>(marker));
+  const LinesPassed passed = kit::PassOverLines(start, firsts);
+  if (passed.searched_to_the_end && !IsUtf16(encoding_)) {  // the next search goes on from here
+    line_end_ = kNotFound;
+    searched_ = end_;
   }
-  while (count < firsts.size() && end - pos >= kUnit) {
-    const uint32_t lead = unit_at(pos);
-    if (lead > 0xFF || ((plain[lead >> 6] >> (lead & 63)) & 1) == 0) break;
-    // A short line often ends among the bytes the last search saw past its end: no search then; a longer one is
-    // searched on from where those bytes end.
-    size_t stop = kNotFound;
-    size_t from = pos;
-    const size_t offset = pos - seen_from;
-    const uint64_t ahead = offset < 64 ? seen >> offset : 0;
-    if (ahead != 0) {
-      const size_t known = pos + static_cast<size_t>(__builtin_ctzll(ahead));
-      if (known < seen_end) {
-        stop = known;
-      } else {
-        from = seen_end;
-      }
-    }
-    if (stop == kNotFound) {
-      // Without a line end found ahead, none lies before the place searched up to.
-      if (!kUtf16 && line_end_ == kNotFound) from = std::max(from, searched_);
-      const LineEndFound found = kUtf16 ? FindUtf16LineEndAndAfter(bytes + from, end - from, kBigEndian)
-                                        : FindByteLineEndAndAfter(bytes + from, end - from);
-      stop = from + found.at;
-      seen_from = stop + kUnit;
-      seen = found.after;
-      seen_end = from + found.KnownEnd(kUnit);
-      if (!kUtf16 && stop == end) {  // the next search goes on from here
-        line_end_ = kNotFound;
-        searched_ = end;
-      }
-    }
-    // The line's end must be among the bytes read, and after a carriage return the unit that may be its line feed.
-    if (stop + kUnit > end) break;
-    const uint32_t stop_unit = unit_at(stop);
-    size_t next = stop + kUnit;
-    LineEnd line_end = LineEnd::kNone;
-    if (stop_unit == kLineFeed) {
-      line_end = LineEnd::kLf;
-    } else if (stop_unit == kCarriageReturn) {
-      const bool more = next + kUnit <= end;
-      if (!more && !file_done_) break;
-      line_end = LineEnd::kCr;
-      if (more && unit_at(next) == kLineFeed) {
-        next += kUnit;
-        line_end = LineEnd::kCrLf;
-      }
-    }
-    firsts[count++] = static_cast<char>(lead);
-    pos = next;
-    last_end = line_end;
-    if (line_end == LineEnd::kNone) {  // a Ctrl-Z
-      ended_ = true;
-      break;
-    }
-  }
-  if (count == 0) return 0;
-  position_ = pos;
+  if (passed.count == 0) return 0;
+  position_ = passed.next;
   shape_ = LineShape{};
   shape_.length = 1;
-  shape_.end = last_end;
+  shape_.end = passed.last_end;
+  if (passed.last_end == LineEnd::kNone) ended_ = true;  // a Ctrl-Z
   LookAhead();
-  return count;
+  return passed.count;
 }
 
 void TestFileReader::LookAhead() {

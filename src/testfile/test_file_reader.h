@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "devices/file_system.h"
+#include "testfile/line_end.h"
 
 namespace kit {
 
@@ -17,14 +18,6 @@ inline constexpr size_t kMaxLineLength = 255;
 
 /// The encoding a test file was found to be written in.
 enum class TextEncoding { kCp866, kUtf8, kWindows1251, kUtf16Le, kUtf16Be };
-
-/// How a line ended.
-enum class LineEnd {
-  kCrLf,  ///< a carriage return and the line feed right after it
-  kCr,    ///< a carriage return alone
-  kLf,    ///< a line feed alone
-  kNone,  ///< the file ended: its physical end, a Ctrl-Z, or a failed read
-};
 
 /// What LineShape::replaced holds for a broken sequence of the file's encoding (the Unicode replacement character).
 inline constexpr int32_t kBrokenSequence = 0xFFFD;
@@ -130,9 +123,6 @@ class TestFileReader {
   size_t NextUtf16LineEnd() const;
   // ReadLine and ReadLineIfMarked: `markers` nullptr for the whole line.
   std::string NextLine(const std::string_view* markers);
-  // PassOverLines in an encoding of byte units or in UTF-16 (`kUtf16`, big-endian when `kBigEndian`).
-  template <bool kUtf16, bool kBigEndian>
-  size_t PassOverLinesOf(std::string_view markers, std::span<char> firsts);
   // After a line: reads on so that a character is ahead whenever the file has one, and notes the end.
   void LookAhead();
   // The UTF-16 unit at `pos` (two bytes there).

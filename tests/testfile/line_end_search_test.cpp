@@ -175,5 +175,56 @@ TEST(LineEndSearchTest, EveryWayAgreesWithThePlainOneOnRandomBytes) {
   }
 }
 
+// What a pass did, in a form the assertions print.
+std::string Described(const LinesPassed& passed) {
+  return std::to_string(passed.count) + " lines to " + std::to_string(passed.next) + ", the last ended " +
+         std::to_string(static_cast<int>(passed.last_end)) +
+         (passed.searched_to_the_end ? ", searched to the end" : "");
+}
+
+TEST(LineEndSearchTest, EveryWayPassesOverTheSameLinesAsThePlainOne) {
+  // Lines of random lengths (short ones that end among the bytes a search saw past the last end, long ones that take
+  // a search of their own), every kind of end, in every layout, from every alignment, with leads and limits drawn at
+  // random: each way must stop at the same line, for the same reason, with the same first units.
+  uint32_t seed = 5;
+  auto random = [&](uint32_t below) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % below;
+  };
+  const char* const ends[] = {"\r\n", "\r", "\n", "\x1A"};
+  const std::vector<LineEndSearchWay> ways = AvailableLineEndSearchWays();
+  for (int round = 0; round < 4000; ++round) {
+    const auto units = static_cast<LineUnits>(random(3));
+    const bool utf16 = units != LineUnits::kBytes;
+    std::string text;
+    while (text.size() < 1 + random(3000)) {
+      const size_t length = random(4) == 0 ? random(400) : random(6);
+      for (size_t i = 0; i < length; ++i) text += static_cast<char>(random(8) == 0 ? 'a' + random(3) : 'b');
+      text += ends[random(8) == 0 ? 3 : random(3)];
+    }
+    if (random(2) == 0) text.resize(random(static_cast<uint32_t>(text.size())));  // cut inside a line
+    std::string bytes(random(40), 'o');  // room before the start, for its alignment
+    const size_t origin = bytes.size();
+    bytes += utf16 ? Units(text, units == LineUnits::kUtf16Be) : text;
+    LinePassStart start;
+    start.bytes = bytes.data() + origin;
+    start.size = bytes.size() - origin;
+    start.units = units;
+    start.more_follow = random(2) == 0;
+    for (const char lead : {'a', 'b', 'c'}) {
+      if (random(4) != 0) start.leads.Add(static_cast<uint8_t>(lead));
+    }
+    std::vector<char> plain_firsts(1 + random(300));
+    const LinesPassed want = PassOverLinesBy(LineEndSearchWay::kPlain, start, plain_firsts);
+    for (const LineEndSearchWay way : ways) {
+      SCOPED_TRACE(NameOf(way) + ", round " + std::to_string(round));
+      std::vector<char> firsts(plain_firsts.size());
+      ASSERT_EQ(Described(PassOverLinesBy(way, start, firsts)), Described(want));
+      ASSERT_EQ(firsts, plain_firsts);
+    }
+    ASSERT_LE(want.next, start.size);
+  }
+}
+
 }  // namespace
 }  // namespace kit
