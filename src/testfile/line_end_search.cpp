@@ -55,6 +55,30 @@ KIT_ALWAYS_INLINE uint32_t UnitAt(const char* bytes, size_t at) {
   return first | (uint32_t{second} << 8);
 }
 
+// How a line whose end is the unit at `stop` ended (kNone for a Ctrl-Z) into `line_end`, and where the next one
+// starts into `next`; false, with neither set, for a carriage return last of the bytes with more to come, whose line
+// feed may be the next unit, unread.
+template <LineUnits kUnits>
+KIT_ALWAYS_INLINE bool EndOfLineAt(const char* bytes, size_t stop, size_t size, bool more_follow, size_t& next,
+                                   LineEnd& line_end) {
+  constexpr size_t kUnit = kUnits == LineUnits::kBytes ? 1 : 2;
+  const uint32_t stop_unit = UnitAt<kUnits>(bytes, stop);
+  next = stop + kUnit;
+  line_end = LineEnd::kNone;
+  if (stop_unit == kLineFeed) {
+    line_end = LineEnd::kLf;
+  } else if (stop_unit == kCarriageReturn) {
+    const bool more = next + kUnit <= size;
+    if (!more && more_follow) return false;
+    line_end = LineEnd::kCr;
+    if (more && UnitAt<kUnits>(bytes, next) == kLineFeed) {
+      next += kUnit;
+      line_end = LineEnd::kCrLf;
+    }
+  }
+  return true;
+}
+
 // PassOverLines with `search` (the LineEndFound of a size of bytes) for its way. It is inlined into each way's own
 // function, and the search into it: a call for every line, with the vectors' set-up again at each, cost more than
 // the search of a line itself.
@@ -101,20 +125,9 @@ KIT_ALWAYS_INLINE LinesPassed PassWith(const LinePassStart& start, std::span<cha
     }
     // The line's end must be among the bytes read, and after a carriage return the unit that may be its line feed.
     if (stop + kUnit > end) break;
-    const uint32_t stop_unit = UnitAt<kUnits>(bytes, stop);
-    size_t next = stop + kUnit;
+    size_t next = 0;
     LineEnd line_end = LineEnd::kNone;
-    if (stop_unit == kLineFeed) {
-      line_end = LineEnd::kLf;
-    } else if (stop_unit == kCarriageReturn) {
-      const bool more = next + kUnit <= end;
-      if (!more && start.more_follow) break;
-      line_end = LineEnd::kCr;
-      if (more && UnitAt<kUnits>(bytes, next) == kLineFeed) {
-        next += kUnit;
-        line_end = LineEnd::kCrLf;
-      }
-    }
+    if (!EndOfLineAt<kUnits>(bytes, stop, end, start.more_follow, next, line_end)) break;
     firsts[count++] = static_cast<char>(lead);
     pos = next;
     last_end = line_end;
@@ -355,20 +368,9 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
         ends &= kWide ? ~(uint64_t{3} << bit) : ends - 1;
         const size_t stop = base + half * 64 + bit;
         if (stop < pos) continue;  // before the line, or the line feed of the last one's carriage return
-        const uint32_t stop_unit = UnitAt<kUnits>(bytes, stop);
-        size_t next = stop + kUnit;
+        size_t next = 0;
         LineEnd line_end = LineEnd::kNone;
-        if (stop_unit == kLineFeed) {
-          line_end = LineEnd::kLf;
-        } else if (stop_unit == kCarriageReturn) {
-          const bool more = next + kUnit <= end;
-          if (!more && start.more_follow) return passed();
-          line_end = LineEnd::kCr;
-          if (more && UnitAt<kUnits>(bytes, next) == kLineFeed) {
-            next += kUnit;
-            line_end = LineEnd::kCrLf;
-          }
-        }
+        if (!EndOfLineAt<kUnits>(bytes, stop, end, start.more_follow, next, line_end)) return passed();
         firsts[count++] = static_cast<char>(lead);
         pos = next;
         last_end = line_end;
