@@ -139,11 +139,12 @@ KIT_ALWAYS_INLINE LinesPassed PassWith(const LinePassStart& start, std::span<cha
   return passed;
 }
 
-template <LineUnits kUnits>
-LinesPassed PassPlain(const LinePassStart& start, std::span<char> firsts) {
+// The pass of a way whose searches tell the end alone (plain, SSE2): `kFindBytes` for bytes, `kFindUnits` for UTF-16.
+template <LineUnits kUnits, size_t (*kFindBytes)(const char*, size_t), size_t (*kFindUnits)(const char*, size_t, bool)>
+LinesPassed PassBySearch(const LinePassStart& start, std::span<char> firsts) {
   return PassWith<kUnits>(start, firsts, [](const char* bytes, size_t size) {
-    if constexpr (kUnits == LineUnits::kBytes) return LineEndFound{FindByteLineEndPlain(bytes, size), 1};
-    return LineEndFound{FindUtf16LineEndPlain(bytes, size, kUnits == LineUnits::kUtf16Be), 1};
+    if constexpr (kUnits == LineUnits::kBytes) return LineEndFound{kFindBytes(bytes, size), 1};
+    return LineEndFound{kFindUnits(bytes, size, kUnits == LineUnits::kUtf16Be), 1};
   });
 }
 
@@ -259,6 +260,23 @@ KIT_AVX2 inline LineEndFound FoundAvx2(size_t pos, Mask128 mask, unsigned hit, u
   return {pos + hit, (bits & ((uint64_t{1} << known) - 1)) | (uint64_t{1} << known)};
 }
 
+// The line ends among the 128 bytes at `at`, the first 64 bytes' in `low` and the rest's in `high` (two bits a unit);
+// false, and neither set, when every byte (unit) there is above Ctrl-Z, the highest of the three, which the least
+// of the four vectors tells with one comparison: in text, a step without the line's end or a tab.
+template <bool kUnits, bool kSwap>
+KIT_AVX2 KIT_ALWAYS_INLINE bool StepEndsAvx2(const char* at, uint64_t& low, uint64_t& high) {
+  const __m256i v0 = LoadAvx2<kSwap>(at);
+  const __m256i v1 = LoadAvx2<kSwap>(at + 32);
+  const __m256i v2 = LoadAvx2<kSwap>(at + 64);
+  const __m256i v3 = LoadAvx2<kSwap>(at + 96);
+  const __m256i least = LesserAvx2<kUnits>(LesserAvx2<kUnits>(v0, v1), LesserAvx2<kUnits>(v2, v3));
+  const __m256i highest = kUnits ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
+  if (_mm256_movemask_epi8(EqualAvx2<kUnits>(LesserAvx2<kUnits>(least, highest), least)) == 0) return false;
+  low = LineEndsAvx2<kUnits>(v0) | uint64_t{LineEndsAvx2<kUnits>(v1)} << 32;
+  high = LineEndsAvx2<kUnits>(v2) | uint64_t{LineEndsAvx2<kUnits>(v3)} << 32;
+  return true;
+}
+
 // A search of `size` bytes (a whole number of units for UTF-16), at least 32.
 template <bool kUnits, bool kSwap>
 KIT_AVX2 KIT_ALWAYS_INLINE LineEndFound SearchAvx2(const char* bytes, size_t size) {
@@ -268,17 +286,11 @@ KIT_AVX2 KIT_ALWAYS_INLINE LineEndFound SearchAvx2(const char* bytes, size_t siz
   if (first != 0) return FoundAvx2<kUnits>(0, first, _tzcnt_u32(first), 32);
   const auto address = reinterpret_cast<uintptr_t>(bytes);
   size_t pos = kUnits && (address & 1) != 0 ? 32 : 32 - (address & 31);
-  const __m256i highest = kUnits ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
   for (; pos + 128 <= size; pos += 128) {
-    const __m256i v0 = LoadAvx2<kSwap>(bytes + pos);
-    const __m256i v1 = LoadAvx2<kSwap>(bytes + pos + 32);
-    const __m256i v2 = LoadAvx2<kSwap>(bytes + pos + 64);
-    const __m256i v3 = LoadAvx2<kSwap>(bytes + pos + 96);
-    const __m256i least = LesserAvx2<kUnits>(LesserAvx2<kUnits>(v0, v1), LesserAvx2<kUnits>(v2, v3));
-    if (_mm256_movemask_epi8(EqualAvx2<kUnits>(LesserAvx2<kUnits>(least, highest), least)) == 0) continue;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    if (!StepEndsAvx2<kUnits, kSwap>(bytes + pos, low, high)) continue;
     // Which of the four holds the end is chosen without a branch, which would go wrong on every other line.
-    const uint64_t low = LineEndsAvx2<kUnits>(v0) | uint64_t{LineEndsAvx2<kUnits>(v1)} << 32;
-    const uint64_t high = LineEndsAvx2<kUnits>(v2) | uint64_t{LineEndsAvx2<kUnits>(v3)} << 32;
     if ((low | high) == 0) continue;  // a tab or another control code, no end
     const auto in_low = static_cast<unsigned>(_tzcnt_u64(low));
     const auto in_high = static_cast<unsigned>(64 + _tzcnt_u64(high));
@@ -352,16 +364,9 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
   const auto address = reinterpret_cast<uintptr_t>(bytes + from);
   const bool units_whole = !kWide || (reinterpret_cast<uintptr_t>(bytes) & 1) == 0;
   size_t base = from - (units_whole ? std::min<size_t>(address & 31, from) : 0);
-  const __m256i highest = kWide ? _mm256_set1_epi16(kCtrlZ) : _mm256_set1_epi8(kCtrlZ);
   for (; base + 128 <= end; base += 128) {
-    const __m256i v0 = LoadAvx2<kSwap>(bytes + base);
-    const __m256i v1 = LoadAvx2<kSwap>(bytes + base + 32);
-    const __m256i v2 = LoadAvx2<kSwap>(bytes + base + 64);
-    const __m256i v3 = LoadAvx2<kSwap>(bytes + base + 96);
-    const __m256i least = LesserAvx2<kWide>(LesserAvx2<kWide>(v0, v1), LesserAvx2<kWide>(v2, v3));
-    if (_mm256_movemask_epi8(EqualAvx2<kWide>(LesserAvx2<kWide>(least, highest), least)) == 0) continue;
-    const uint64_t halves[2] = {LineEndsAvx2<kWide>(v0) | uint64_t{LineEndsAvx2<kWide>(v1)} << 32,
-                                LineEndsAvx2<kWide>(v2) | uint64_t{LineEndsAvx2<kWide>(v3)} << 32};
+    uint64_t halves[2] = {0, 0};
+    if (!StepEndsAvx2<kWide, kSwap>(bytes + base, halves[0], halves[1])) continue;
     for (size_t half = 0; half < 2; ++half) {
       for (uint64_t ends = halves[half]; ends != 0;) {
         const auto bit = static_cast<unsigned>(_tzcnt_u64(ends));
@@ -391,14 +396,6 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
   if (tail.count > 0) result.last_end = tail.last_end;
   result.searched_to_the_end = tail.searched_to_the_end;
   return result;
-}
-
-template <LineUnits kUnits>
-LinesPassed PassSse2(const LinePassStart& start, std::span<char> firsts) {
-  return PassWith<kUnits>(start, firsts, [](const char* bytes, size_t size) {
-    if constexpr (kUnits == LineUnits::kBytes) return LineEndFound{FindByteLineEndSse2(bytes, size), 1};
-    return LineEndFound{FindUtf16LineEndSse2(bytes, size, kUnits == LineUnits::kUtf16Be), 1};
-  });
 }
 
 #undef KIT_AVX2
@@ -497,9 +494,9 @@ LinesPassed PassOverLinesOf(LineEndSearchWay way, const LinePassStart& start, st
   switch (way) {
 #if KIT_LINE_END_SEARCH_X86
     case LineEndSearchWay::kAvx2: return PassAvx2<kUnits>(start, firsts);
-    case LineEndSearchWay::kSse2: return PassSse2<kUnits>(start, firsts);
+    case LineEndSearchWay::kSse2: return PassBySearch<kUnits, FindByteLineEndSse2, FindUtf16LineEndSse2>(start, firsts);
 #endif
-    default: return PassPlain<kUnits>(start, firsts);
+    default: return PassBySearch<kUnits, FindByteLineEndPlain, FindUtf16LineEndPlain>(start, firsts);
   }
 }
 
