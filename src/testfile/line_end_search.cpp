@@ -79,6 +79,20 @@ KIT_ALWAYS_INLINE bool EndOfLineAt(const char* bytes, size_t stop, size_t size, 
   return true;
 }
 
+// The leads in four words of their own, which the compiler keeps in registers: an array it keeps in memory, read
+// again after every store of a first character, which could be a store into it.
+struct LeadWords {
+  explicit LeadWords(const PassedLeads& leads)
+      : below64(leads.bits[0]), below128(leads.bits[1]), below192(leads.bits[2]), below256(leads.bits[3]) {}
+  /// True when `unit` is one of the leads.
+  KIT_ALWAYS_INLINE bool Has(uint32_t unit) const {
+    const uint64_t low = unit < 64 ? below64 : below128;
+    const uint64_t high = unit < 192 ? below192 : below256;
+    return unit <= 0xFF && (((unit < 128 ? low : high) >> (unit & 63)) & 1) != 0;
+  }
+  uint64_t below64, below128, below192, below256;
+};
+
 // PassOverLines with `search` (the LineEndFound of a size of bytes) for its way. It is inlined into each way's own
 // function, and the search into it: a call for every line, with the vectors' set-up again at each, cost more than
 // the search of a line itself.
@@ -88,7 +102,8 @@ KIT_ALWAYS_INLINE LinesPassed PassWith(const LinePassStart& start, std::span<cha
   constexpr size_t kUnit = kUnits == LineUnits::kBytes ? 1 : 2;
   const char* const bytes = start.bytes;
   const size_t end = start.size;
-  const PassedLeads leads = start.leads;
+  const LeadWords leads(start.leads);
+  const bool more_follow = start.more_follow;
   LinesPassed passed;
   size_t pos = start.pos;
   size_t count = 0;
@@ -99,7 +114,7 @@ KIT_ALWAYS_INLINE LinesPassed PassWith(const LinePassStart& start, std::span<cha
   size_t seen_end = 0;
   while (count < firsts.size() && end - pos >= kUnit) {
     const uint32_t lead = UnitAt<kUnits>(bytes, pos);
-    if (lead > 0xFF || ((leads.bits[lead >> 6] >> (lead & 63)) & 1) == 0) break;
+    if (!leads.Has(lead)) break;
     // A short line often ends among the bytes the last search saw past its end: no search then; a longer one is
     // searched on from where those bytes end.
     size_t stop = kNotFound;
@@ -127,7 +142,7 @@ KIT_ALWAYS_INLINE LinesPassed PassWith(const LinePassStart& start, std::span<cha
     if (stop + kUnit > end) break;
     size_t next = 0;
     LineEnd line_end = LineEnd::kNone;
-    if (!EndOfLineAt<kUnits>(bytes, stop, end, start.more_follow, next, line_end)) break;
+    if (!EndOfLineAt<kUnits>(bytes, stop, end, more_follow, next, line_end)) break;
     firsts[count++] = static_cast<char>(lead);
     pos = next;
     last_end = line_end;
@@ -341,10 +356,8 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
   constexpr size_t kUnit = kWide ? 2 : 1;
   const char* const bytes = start.bytes;
   const size_t end = start.size;
-  const PassedLeads leads = start.leads;
-  const auto is_lead = [&leads](uint32_t unit) {
-    return unit <= 0xFF && ((leads.bits[unit >> 6] >> (unit & 63)) & 1) != 0;
-  };
+  const LeadWords leads(start.leads);
+  const bool more_follow = start.more_follow;
   size_t pos = start.pos;
   size_t count = 0;
   LineEnd last_end = LineEnd::kNone;
@@ -357,7 +370,7 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
   };
   if (count == firsts.size() || end - pos < kUnit) return passed();
   uint32_t lead = UnitAt<kUnits>(bytes, pos);
-  if (!is_lead(lead)) return passed();
+  if (!leads.Has(lead)) return passed();
   // The first step from a boundary of 32 in memory, so that no load is split between two cache lines, where that
   // keeps the units whole; the ends before `pos` in it are passed by.
   const size_t from = pos > start.no_end_before ? pos : start.no_end_before;
@@ -365,25 +378,29 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
   const bool units_whole = !kWide || (reinterpret_cast<uintptr_t>(bytes) & 1) == 0;
   size_t base = from - (units_whole ? std::min<size_t>(address & 31, from) : 0);
   for (; base + 128 <= end; base += 128) {
-    uint64_t halves[2] = {0, 0};
-    if (!StepEndsAvx2<kWide, kSwap>(bytes + base, halves[0], halves[1])) continue;
-    for (size_t half = 0; half < 2; ++half) {
-      for (uint64_t ends = halves[half]; ends != 0;) {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    if (!StepEndsAvx2<kWide, kSwap>(bytes + base, low, high)) continue;
+    // Each half's ends in turn, from a word in a register of its own.
+    const auto take_half = [&](uint64_t ends, size_t half_base) KIT_AVX2 __attribute__((always_inline)) {
+      while (ends != 0) {
         const auto bit = static_cast<unsigned>(_tzcnt_u64(ends));
         ends &= kWide ? ~(uint64_t{3} << bit) : ends - 1;
-        const size_t stop = base + half * 64 + bit;
+        const size_t stop = half_base + bit;
         if (stop < pos) continue;  // before the line, or the line feed of the last one's carriage return
         size_t next = 0;
         LineEnd line_end = LineEnd::kNone;
-        if (!EndOfLineAt<kUnits>(bytes, stop, end, start.more_follow, next, line_end)) return passed();
+        if (!EndOfLineAt<kUnits>(bytes, stop, end, more_follow, next, line_end)) return false;
         firsts[count++] = static_cast<char>(lead);
         pos = next;
         last_end = line_end;
-        if (line_end == LineEnd::kNone || count == firsts.size() || end - pos < kUnit) return passed();
+        if (line_end == LineEnd::kNone || count == firsts.size() || end - pos < kUnit) return false;
         lead = UnitAt<kUnits>(bytes, pos);
-        if (!is_lead(lead)) return passed();
+        if (!leads.Has(lead)) return false;
       }
-    }
+      return true;
+    };
+    if (!take_half(low, base) || !take_half(high, base + 64)) return passed();
   }
   // No line end lies between `pos` and the bytes left, which are fewer than a step.
   LinePassStart rest = start;
