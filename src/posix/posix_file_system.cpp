@@ -26,10 +26,10 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
-// Opens `path` for reading when it is a regular file; -1 otherwise. O_NONBLOCK keeps the open of a FIFO
-// from waiting for a writer; the kind of file is then checked on the descriptor itself, so a file swapped
-// between a check and the open cannot slip through.
-int OpenRegularFile(const std::string& path) {
+// Opens `path` for reading when it is a regular file; -1 otherwise, and its size then into `size`. O_NONBLOCK
+// keeps the open of a FIFO from waiting for a writer; the kind of file is then checked on the descriptor itself, so
+// a file swapped between a check and the open cannot slip through.
+int OpenRegularFile(const std::string& path, off_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat info {};
@@ -37,12 +37,13 @@ int OpenRegularFile(const std::string& path) {
     ::close(fd);
     return -1;
   }
+  size = info.st_size;
   return fd;
 }
 
 class PosixInputFile final : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
+  PosixInputFile(int fd, off_t size) : fd_(fd), size_at_open_(size) {}
   ~PosixInputFile() override { ::close(fd_); }
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
@@ -50,15 +51,25 @@ class PosixInputFile final : public InputFile {
   long Read(char* buffer, size_t size) override {
     // A request to end is answered between blocks too, however long the file.
     SignalWatch::ThrowIfTerminated();
+    // A read that came short with all the bytes the file had when it was opened has met the file's end: asking
+    // again only to be told so would be a call more for every file, and the catalog opens every test.
+    if (at_end_) return 0;
     for (;;) {
       const ssize_t got = ::read(fd_, buffer, size);
-      if (got >= 0) return static_cast<long>(got);
+      if (got >= 0) {
+        read_ += got;
+        at_end_ = static_cast<size_t>(got) < size && read_ >= size_at_open_;
+        return static_cast<long>(got);
+      }
       if (errno != EINTR) return -1;
     }
   }
 
  private:
   int fd_;
+  off_t size_at_open_;  // what fstat told at the open
+  off_t read_ = 0;      // the bytes read so far
+  bool at_end_ = false;
 };
 
 struct DirCloser {
@@ -160,7 +171,8 @@ std::vector<FolderEntry> PosixFileSystem::ListFiles(const std::string& folder,
   std::vector<FolderEntry> entries = ListFilesUnopened(folder, wanted);
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::erase_if(entries, [&](const FolderEntry& entry) {
-    const int fd = OpenRegularFile(prefix + entry.name);
+    off_t size = 0;
+    const int fd = OpenRegularFile(prefix + entry.name, size);
     if (fd >= 0) ::close(fd);
     return fd < 0;
   });
@@ -168,9 +180,10 @@ std::vector<FolderEntry> PosixFileSystem::ListFiles(const std::string& folder,
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& path) {
-  const int fd = OpenRegularFile(path);
+  off_t size = 0;
+  const int fd = OpenRegularFile(path, size);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixInputFile>(fd);
+  return std::make_unique<PosixInputFile>(fd, size);
 }
 
 FileKind PosixFileSystem::KindOfFile(const std::string& path) {

@@ -8,6 +8,10 @@
 #define KIT_LINE_END_SEARCH_X86 1
 #include <cpuid.h>
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>  // the GNU C library's own record of the processor, made at the program's start
+#define KIT_C_LIBRARY_KNOWS_THE_PROCESSOR 1
+#endif
 #else
 #define KIT_LINE_END_SEARCH_X86 0
 #endif
@@ -417,10 +421,15 @@ KIT_AVX2 LinesPassed PassAvx2(const LinePassStart& start, std::span<char> firsts
 
 #undef KIT_AVX2
 
-// Asked of the processor at the first search, not at every start of the program as the compiler's own check
-// (__builtin_cpu_supports) does from a constructor: under a hypervisor each question traps, and most starts
-// search nothing. AVX2 also needs the system to save the wide registers (OSXSAVE, and XCR0's SSE and AVX bits).
+// Taken from what the C library found at the program's start where it tells that, else asked of the processor at
+// the first search, not at every start of the program as the compiler's own check (__builtin_cpu_supports) does
+// from a constructor: under a hypervisor each question traps (6-8 µs apiece measured in one virtual machine, three
+// of them here), and most starts search nothing. AVX2 also needs the system to save the wide registers (OSXSAVE,
+// and XCR0's SSE and AVX bits), which the library's "active" includes.
 bool ProcessorHasAvx2() {
+#ifdef KIT_C_LIBRARY_KNOWS_THE_PROCESSOR
+  return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1);
+#else
   unsigned eax = 0;
   unsigned ebx = 0;
   unsigned ecx = 0;
@@ -433,6 +442,7 @@ bool ProcessorHasAvx2() {
   if ((xcr0_low & 6) != 6) return false;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   return (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0;
+#endif
 }
 
 bool HasAvx2() {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +52,47 @@ TEST(PosixFileSystemTest, ARequestToEndIsAnsweredBetweenBlocks) {
     ADD_FAILURE() << "the read went on";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 128 + SIGTERM);
+  }
+}
+
+// A read that comes short with every byte the file had at its open is taken for the end, without a call more to be
+// told so: what was added after it is not read, as if the reading had been done a moment sooner; what was added
+// before it is read whole.
+TEST(PosixFileSystemTest, AShortReadOfTheWholeFileIsItsEnd) {
+  e2e::TempDir dir;
+  dir.WriteFile("test.tst", std::string(100, 'a'));
+  const std::string path = (dir.path() / "test.tst").string();
+  const auto append = [&](size_t count) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    std::fputs(std::string(count, 'b').c_str(), file);
+    std::fclose(file);
+  };
+  PosixFileSystem files;
+  SignalWatch signals;  // as the programs read, and no request to end left by a test before
+  char buffer[4096];
+  {
+    auto file = files.OpenForReading(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 100);
+    append(50);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 0);
+  }
+  {
+    auto file = files.OpenForReading(path);
+    ASSERT_NE(file, nullptr);
+    append(50);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 200);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 0);
+  }
+  {
+    // A read that fills the buffer tells nothing of the end: the next one asks the file.
+    auto file = files.OpenForReading(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Read(buffer, 200), 200);
+    append(10);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 10);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 0);
   }
 }
 

@@ -47,6 +47,16 @@ std::string Units(const std::string& text, bool big_endian) {
   return out;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+TEST(LineEndSearchTest, TakesTheWideVectorsExactlyWhereTheProcessorHasThem) {
+  // The compiler's own check asks the processor itself; the program takes the C library's record where it can.
+  __builtin_cpu_init();
+  const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  const std::vector<LineEndSearchWay> ways = AvailableLineEndSearchWays();
+  EXPECT_EQ(ways.back() == LineEndSearchWay::kAvx2, has);
+}
+#endif
+
 TEST(LineEndSearchTest, FindsTheFirstLineEndAtEveryOffsetAroundTheVectorWidths) {
   // Every size up to past two 128-byte steps after the first 32 bytes, every place of the end, each of the three ends,
   // with a second end after the first and with letters that come close to them (9, 11, 12, 14, 25, 27 and a byte with
