@@ -73,6 +73,10 @@ bool IsSystemHeader(const std::string& header) {
 const std::set<std::pair<std::string, std::string>> kSystemHeadersStillOutside = {
     // tstcheck tells a folder or a device from a file with stat() until the file system can say a file's kind.
     {"tstcheck/tstcheck_program.cpp", "sys/stat.h"},
+    // The line-end search picks its widest vectors from the GNU C library's record of the processor, where the
+    // header is there: asking the processor itself traps under a hypervisor, and no platform folder lies below
+    // testfile/ to ask instead.
+    {"testfile/line_end_search.cpp", "sys/platform/x86.h"},
 };
 
 struct Include {
