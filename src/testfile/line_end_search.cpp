@@ -8,8 +8,10 @@
 #define KIT_LINE_END_SEARCH_X86 1
 #include <cpuid.h>
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>  // the GNU C library's own record of the processor, made at the program's start
+// The GNU C library's own record of the processor, made at the program's start. Its header is C that GCC's C++
+// takes and clang's does not (its _Bool); a program built with clang asks the processor itself.
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
+#include <sys/platform/x86.h>
 #define KIT_C_LIBRARY_KNOWS_THE_PROCESSOR 1
 #endif
 #else

@@ -359,7 +359,7 @@ size_t TestFileReader::PassOverLines(std::string_view markers, std::span<char> f
   // first is an empty line, read as one.
   const uint64_t high = encoding_ == TextEncoding::kCp866 ? ~uint64_t{0} : 0;
   start.leads = PassedLeads{{~uint64_t{0}, ~uint64_t{0}, high, high}};
-  for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) start.leads.Remove(excluded);
+  for (const char excluded : {kCarriageReturn, kLineFeed, kCtrlZ}) start.leads.Remove(static_cast<uint8_t>(excluded));
   for (const char marker : markers) start.leads.Remove(static_cast<uint8_t>(marker));
   const LinesPassed passed = kit::PassOverLines(start, firsts);
   if (passed.searched_to_the_end && !IsUtf16(encoding_)) {  // the next search goes on from here
