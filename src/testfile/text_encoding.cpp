@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/cp866.h"
 
 namespace kit {
@@ -156,6 +160,39 @@ long LetterBalanceOfEight(const char* at) {
   return count(windows_letters) - count(cp866_letters);
 }
 
+// The sum of kLetterSide over the `size` bytes at `at`: 16 bytes at a time where the processor has SSE2 (every
+// x86-64 one), counted in bytes of two tallies that are summed before they could overflow; eight at a time
+// elsewhere and for the rest.
+long LetterBalance(const char* at, size_t size) {
+  long balance = 0;
+  size_t pos = 0;
+#if defined(__SSE2__)
+  // A byte from 0xF2 on is the greater of itself and 0xF2; one from 0x80 to 0xAF, less 0x80, is at most 0x2F.
+  const __m128i windows_from = _mm_set1_epi8(static_cast<char>(0xF2));
+  const __m128i cp866_from = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i cp866_span = _mm_set1_epi8(0x2F);
+  constexpr size_t kMostSteps = 255;  // a tally's byte holds up to 255
+  while (pos + 16 <= size) {
+    __m128i windows = _mm_setzero_si128();
+    __m128i cp866 = _mm_setzero_si128();
+    for (size_t step = 0; step < kMostSteps && pos + 16 <= size; ++step, pos += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + pos));
+      const __m128i shifted = _mm_sub_epi8(bytes, cp866_from);
+      // Each comparison gives -1 where it holds: subtracted, it adds one to the tally's byte.
+      windows = _mm_sub_epi8(windows, _mm_cmpeq_epi8(_mm_max_epu8(bytes, windows_from), bytes));
+      cp866 = _mm_sub_epi8(cp866, _mm_cmpeq_epi8(_mm_min_epu8(shifted, cp866_span), shifted));
+    }
+    const __m128i sums =
+        _mm_sub_epi64(_mm_sad_epu8(windows, _mm_setzero_si128()), _mm_sad_epu8(cp866, _mm_setzero_si128()));
+    balance += static_cast<long>(_mm_cvtsi128_si64(sums)) +
+               static_cast<long>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; pos + 8 <= size; pos += 8) balance += LetterBalanceOfEight(at + pos);
+  for (; pos < size; ++pos) balance += kLetterSide[static_cast<uint8_t>(at[pos])];
+  return balance;
+}
+
 }  // namespace
 
 size_t EncodingSampleSize(std::string_view start) {
@@ -173,11 +210,7 @@ TextEncoding DetectEncoding(std::string_view sample, bool complete) {
   if (sample.starts_with(kUtf16BeByteOrderMark)) return TextEncoding::kUtf16Be;
   if (LooksLikeUtf8(sample, complete)) return TextEncoding::kUtf8;
   // Windows-1251's small letters outnumber code page 866's letters when the sum of the sides is above 0.
-  long balance = 0;
-  size_t pos = 0;
-  for (; pos + 8 <= sample.size(); pos += 8) balance += LetterBalanceOfEight(sample.data() + pos);
-  for (; pos < sample.size(); ++pos) balance += kLetterSide[static_cast<uint8_t>(sample[pos])];
-  return balance > 0 ? TextEncoding::kWindows1251 : TextEncoding::kCp866;
+  return LetterBalance(sample.data(), sample.size()) > 0 ? TextEncoding::kWindows1251 : TextEncoding::kCp866;
 }
 
 int32_t Windows1251ToUnicode(uint8_t byte) {

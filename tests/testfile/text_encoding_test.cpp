@@ -195,6 +195,25 @@ TEST(TextEncodingTest, LetterBalanceCountsEveryByteOfBothRanges) {
   }
 }
 
+TEST(TextEncodingTest, LetterBalanceCountsExactlyOverLongSamples) {
+  // As many letters of each side, then one of code page 866's taken away: a count off by one anywhere, in a run of
+  // 16 bytes, across the point where the tallies are summed, or in the last bytes, gives the other encoding.
+  for (const size_t size : {size_t{17}, size_t{4079}, size_t{4080}, size_t{4082}, size_t{4096}, size_t{8191}}) {
+    for (const size_t near : {size_t{0}, size_t{14}, size_t{16}, size_t{4078}, size_t{4080}, size_t{8188}}) {
+      const size_t taken = near | 1;  // the odd places hold code page 866's letters
+      if (taken >= size - size % 2) continue;
+      std::string sample(size, 'x');
+      for (size_t i = 0; i + 1 < size; i += 2) {
+        sample[i] = '\xF5';      // у in Windows-1251
+        sample[i + 1] = '\xA5';  // е in code page 866
+      }
+      EXPECT_EQ(DetectEncoding(sample, true), TextEncoding::kCp866) << size << " balanced";
+      sample[taken] = ' ';
+      EXPECT_EQ(DetectEncoding(sample, true), TextEncoding::kWindows1251) << size << " less at " << taken;
+    }
+  }
+}
+
 TEST(TextEncodingTest, CharactersWithoutCodeOrLookAlikeBecomePlaceholders) {
   EXPECT_EQ(AllLines("~Язык 日本 € ok\n"), (std::vector<std::string>{Cp("~Язык ") + "\xFE\xFE \xFE ok"}));
   // A broken sequence in a file otherwise UTF-8 (past the part that decides) shows as the placeholder.
