@@ -199,8 +199,8 @@ TEST(TextEncodingTest, LetterBalanceCountsExactlyOverLongSamples) {
   // As many letters of each side, then one of code page 866's taken away: a count off by one anywhere, in a run of
   // 16 bytes, across the point where the tallies are summed, or in the last bytes, gives the other encoding.
   for (const size_t size : {size_t{17}, size_t{4079}, size_t{4080}, size_t{4082}, size_t{4096}, size_t{8191}}) {
-    for (const size_t near : {size_t{0}, size_t{14}, size_t{16}, size_t{4078}, size_t{4080}, size_t{8188}}) {
-      const size_t taken = near | 1;  // the odd places hold code page 866's letters
+    for (const size_t around : {size_t{0}, size_t{14}, size_t{16}, size_t{4078}, size_t{4080}, size_t{8188}}) {
+      const size_t taken = around | 1;  // the odd places hold code page 866's letters
       if (taken >= size - size % 2) continue;
       std::string sample(size, 'x');
       for (size_t i = 0; i + 1 < size; i += 2) {
