@@ -32,8 +32,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 /// Reads the command line of `program` (ReadCommandLine) from main's `argc` and `argv`: the arguments in UTF-8,
 /// the texts in the user's language (UserLanguage), --help and a refusal on standard output and error as the
 /// platform's console shows UTF-8. When it ends the program on a console window made for it alone (a shortcut on
-/// Windows), the window waits for a key, so that the text can be read. The spec (its help texts) is made by
-/// `program` only when there are arguments to read: a start without any needs none of it.
+/// Windows), the window waits for a key, so that the text can be read. `program` makes the program's options and
+/// help texts (its ProgramSpec) only when there are arguments to read: a start without any needs none of them.
 CommandLine ReadProgramCommandLine(ProgramSpec (*program)(), int argc, char** argv);
 
 /// Refuses to start `program`: "<program>: <message>" (UTF-8) on standard error as the platform's console shows
