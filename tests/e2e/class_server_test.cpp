@@ -14,8 +14,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,11 +40,33 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSsh = "/usr/bin/ssh";
 
-// The files of the system that setup changes and remove must give back as they were.
-std::string SystemAccounts() {
-  std::string all;
-  for (const char* file : {"/etc/passwd", "/etc/group", "/etc/shadow", "/etc/gshadow"}) all += ReadWholeFile(file);
-  return all;
+// The lines of the system's files that setup changes and remove must give back as they were, each after its
+// file's name.
+std::set<std::string> SystemAccounts() {
+  std::set<std::string> lines;
+  for (const char* file : {"/etc/passwd", "/etc/group", "/etc/shadow", "/etc/gshadow"}) {
+    std::istringstream text(ReadWholeFile(file));
+    for (std::string line; std::getline(text, line);) lines.insert(std::string(file) + ": " + line);
+  }
+  return lines;
+}
+
+// True when `line` (of SystemAccounts) is the entry of an account another run of these tests made or took away
+// meanwhile: its name starts with that run's prefix ("kt", a process number, "-"), not with `own_prefix`.
+bool IsAnotherRunsAccount(const std::string& line, const std::string& own_prefix) {
+  static const std::regex kOtherRun(R"(^/etc/[a-z]+: kt[0-9]+-)");
+  const size_t name = line.find(": ") + 2;
+  return std::regex_search(line, kOtherRun) && line.compare(name, own_prefix.size(), own_prefix) != 0;
+}
+
+// The lines that differ between `before` and `after`, but for the accounts of other runs, which a checkout
+// running its tests beside this one makes and takes away at any time.
+std::vector<std::string> AccountChanges(const std::set<std::string>& before, const std::set<std::string>& after,
+                                        const std::string& own_prefix) {
+  std::vector<std::string> changed;
+  std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(changed));
+  std::erase_if(changed, [&](const std::string& line) { return IsAnotherRunsAccount(line, own_prefix); });
+  return changed;
 }
 
 // The processes that run as `uid`, from /proc.
@@ -87,7 +113,10 @@ class ClassServer : public testing::Test {
     const CapturedRun removed = server_->Stop();
     // Setup then remove leaves the system as it was: the accounts, the sshd fragments, the class folders.
     EXPECT_TRUE(removed.exit && removed.exit->code == 0) << removed.err;
-    EXPECT_EQ(SystemAccounts(), accounts_before_) << "the account files changed between setup and remove";
+    const std::vector<std::string> changed = AccountChanges(accounts_before_, SystemAccounts(), server_->Prefix());
+    std::string listed;
+    for (const std::string& line : changed) listed += "\n  " + line;
+    EXPECT_TRUE(changed.empty()) << "the account files changed between setup and remove:" << listed;
     EXPECT_EQ(server_->Tree(), server_->TreeBefore());
     delete server_;
     server_ = nullptr;
@@ -125,7 +154,7 @@ class ClassServer : public testing::Test {
 
  private:
   static inline PrivateClassServer* server_ = nullptr;
-  static inline std::string accounts_before_;
+  static inline std::set<std::string> accounts_before_;
   static inline std::string skip_reason_;
 };
 

@@ -53,9 +53,10 @@ class PrivateClassServer {
   const std::filesystem::path& ClassFolder() const { return class_folder_; }  ///< the class's tests folder
   const std::filesystem::path& Scratch() const { return dir_.path(); }        ///< the scratch root
   const std::string& Account() const { return account_; }                     ///< the class account
-  uid_t Uid() const { return uid_; }                                          ///< its user id
-  int Port() const { return port_; }                                          ///< sshd's loopback port
-  pid_t Sshd() const { return sshd_; }                                        ///< sshd's process
+  const std::string& Prefix() const { return prefix_; }  ///< what this run's accounts' names start with
+  uid_t Uid() const { return uid_; }                     ///< its user id
+  int Port() const { return port_; }                     ///< sshd's loopback port
+  pid_t Sshd() const { return sshd_; }                   ///< sshd's process
 
   /// The scratch sshd fragments and class folders, each entry with its mode and owner.
   std::string Tree() const;
