@@ -1,5 +1,6 @@
 # The zip a Windows school gets, named with the version: the programs (tester, grader, tstcheck, the teacher's
-# report tstreport and the printed page tstprint), the sample tests, the journal sample and the guides, side by side, so that tester.exe started from the unpacked folder finds the samples at once.
+# report tstreport and the printed page tstprint), the sample tests, the journal sample and the guides, side by
+# side, so that tester.exe started from the unpacked folder finds the samples at once.
 # Every text in it is UTF-8 with its byte order mark and CR LF line ends, as Notepad shows it on any Windows.
 # And class-server.cmd, which a pupil double clicks to take tests on a class server (its text all ASCII, CR LF).
 # Built with the programs (make windows).
