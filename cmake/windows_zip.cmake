@@ -1,5 +1,6 @@
-# The zip a Windows school gets, named with the version: the three programs, the sample tests, the journal sample
-# and the guides, side by side, so that tester.exe started from the unpacked folder finds the samples at once.
+# The zip a Windows school gets, named with the version: the programs (tester, grader, tstcheck, the teacher's
+# report tstreport and the printed page tstprint), the sample tests, the journal sample and the guides, side by
+# side, so that tester.exe started from the unpacked folder finds the samples at once.
 # Every text in it is UTF-8 with its byte order mark and CR LF line ends, as Notepad shows it on any Windows.
 # And class-server.cmd, which a pupil double clicks to take tests on a class server (its text all ASCII, CR LF).
 # Built with the programs (make windows).
@@ -48,10 +49,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KIT_ZIP_STAGE} ${KIT_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KIT_ZIP_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tester> $<TARGET_FILE:grader> $<TARGET_FILE:tstcheck>
-          ${KIT_CLASS_SERVER_CMD} ${KIT_ZIP_STAGE}
+          $<TARGET_FILE:tstreport> $<TARGET_FILE:tstprint> ${KIT_CLASS_SERVER_CMD} ${KIT_ZIP_STAGE}
   ${KIT_ZIP_COMMANDS}
   COMMAND ${CMAKE_COMMAND} -E chdir ${KIT_ZIP_STAGE} ${CMAKE_COMMAND} -E tar cf ${KIT_WINDOWS_ZIP} --format=zip .
-  DEPENDS tester grader tstcheck ${KIT_ZIP_SOURCES} ${KIT_CLASS_SERVER_CMD} ${KIT_NOTEPAD_TEXT}
+  DEPENDS tester grader tstcheck tstreport tstprint ${KIT_ZIP_SOURCES} ${KIT_CLASS_SERVER_CMD} ${KIT_NOTEPAD_TEXT}
   COMMENT "Packing ${KIT_WINDOWS_ZIP}"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${KIT_WINDOWS_ZIP})

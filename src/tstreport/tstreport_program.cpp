@@ -1,11 +1,11 @@
 #include "tstreport/tstreport_program.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
 
 #include "base/shown_text.h"
+#include "testfile/path_parts.h"
 #include "tstreport/class_report.h"
 #include "tstreport/csv_report.h"
 #include "tstreport/html_report.h"
@@ -86,9 +86,11 @@ bool IsDay(const std::string& text) {
   return std::regex_match(text, kDay);
 }
 
-// The folder of `path`, "." for a name alone.
+// The folder of `path`, "." for a name alone. Taken apart on the bytes: std::filesystem of mingw-w64 reads each
+// byte of a narrow path as a character of its own and writes them back in UTF-8, so a Cyrillic folder came out
+// another one and no test file was found in it.
 std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string folder = SplitPath(path).folder;
   return folder.empty() ? "." : folder;
 }
 

@@ -12,9 +12,11 @@ if(NOT zip_name STREQUAL "classroom-testing-kit-${VERSION}-windows.zip")
   message(FATAL_ERROR "the zip is named ${zip_name}, without the version ${VERSION}")
 endif()
 
+set(programs tester grader tstcheck tstreport tstprint)
 set(texts arithmetic.tst capitals.tst rivers.tst russian.tst journal-sample.csv windows-guide.txt
           teachers-guide.txt)
-foreach(name tester.exe grader.exe tstcheck.exe ${texts})
+list(TRANSFORM programs APPEND .exe OUTPUT_VARIABLE program_files)
+foreach(name ${program_files} ${texts})
   if(NOT EXISTS "${WORK}/${name}")
     message(FATAL_ERROR "the zip lacks ${name}")
   endif()
@@ -56,7 +58,7 @@ foreach(sample "capitals.tst=~Столицы Европы" "russian.tst=~Пра�
 endforeach()
 
 # Explorer's "Details" tab: the version record, in UTF-16 as resources keep it.
-foreach(program tester grader tstcheck)
+foreach(program ${programs})
   file(READ "${WORK}/${program}.exe" exe HEX)
   foreach(text "ProductVersion" "${VERSION}" "${program}.exe")
     set(utf16 "")

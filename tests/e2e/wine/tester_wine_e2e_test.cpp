@@ -86,6 +86,8 @@ struct WineSetup {
   std::string tester = Setting("KIT_WINDOWS_TESTER");
   std::string tstcheck = Setting("KIT_WINDOWS_TSTCHECK");
   std::string grader = Setting("KIT_WINDOWS_GRADER");
+  std::string tstreport = Setting("KIT_WINDOWS_TSTREPORT");
+  std::string tstprint = Setting("KIT_WINDOWS_TSTPRINT");
   std::string unit_tests = Setting("KIT_WINDOWS_UNIT_TESTS");
   bool Named() const { return !runner.empty(); }
 };
@@ -95,7 +97,8 @@ class TesterUnderWine : public testing::Test {
   void SetUp() override {
     if (!setup_.Named()) GTEST_SKIP() << "run by the Windows build's ctest, which names Wine and the programs";
     // Named but not there is a broken setup, not a reason to skip.
-    for (const std::string& program : {setup_.tester, setup_.tstcheck, setup_.grader, setup_.unit_tests}) {
+    for (const std::string& program :
+         {setup_.tester, setup_.tstcheck, setup_.grader, setup_.tstreport, setup_.tstprint, setup_.unit_tests}) {
       ASSERT_TRUE(std::filesystem::exists(program)) << "not built: \"" << program << "\"";
     }
     ASSERT_FALSE(setup_.prefix.empty());
@@ -388,6 +391,134 @@ TEST_F(TesterUnderWine, TstcheckWritesTheConsoleInUnicode) {
   ASSERT_TRUE(tstcheck.WaitForText("Нажмите любую клавишу"));
   tstcheck.Send(key::kEnter);
   ASSERT_TRUE(tstcheck.WaitForExitCode(0, kWineTimeout));
+}
+
+// The teacher's way on Windows: tester.exe keeps the journal in a Cyrillic folder, beside the test it ran (a
+// Cyrillic name too); tstreport.exe, given the journal's path with backslashes, finds the test there and writes the
+// report to the console's pipe and to its two files. The test was not found while the folder went through
+// std::filesystem, which garbled it.
+TEST_F(TesterUnderWine, TstreportReportsTheJournalTesterWroteInACyrillicFolder) {
+  const std::string folder = "Класс 7а";
+  std::filesystem::create_directory(dir_.path() / folder);
+  dir_.WriteFile(folder + "/Столицы Европы.tst", kCapitalsTest);
+  LaunchOptions in_folder = Under(setup_.tester, {"--journal", "журнал.csv"});
+  in_folder.working_directory = dir_.path() / folder;
+  {
+    PtySession tester(in_folder);
+    ASSERT_TRUE(tester.WaitForText("Программа тестирования", kWineTimeout));
+    tester.Send(key::kEnter);
+    ASSERT_TRUE(tester.WaitForText("Фамилия и имя"));
+    tester.Send("Петров Кузьма");
+    ASSERT_TRUE(tester.WaitForText("Петров Кузьма"));
+    tester.Send(key::kEnter);
+    ASSERT_TRUE(tester.WaitForText("Столицы Европы"));
+    tester.Send(key::kEnter);
+    ASSERT_TRUE(tester.WaitForText("Вопрос N1."));
+    tester.Send(std::string(key::kDown) + std::string(key::kEnter));
+    ASSERT_TRUE(tester.WaitForText("Вопрос N2."));
+    tester.Send("Рим");
+    tester.Send(key::kEnter);
+    ASSERT_TRUE(tester.WaitForText("Ваш итоговый балл: 5"));
+    tester.Send(key::Alt("x"));
+    ASSERT_TRUE(tester.WaitForText(kExitQuestion));
+    tester.Send("l");
+    ASSERT_TRUE(tester.WaitForExitCode(0, kWineTimeout));
+  }
+
+  const CapturedRun run = RunWithoutTerminal(
+      Under(setup_.tstreport,
+            {folder + "\\журнал.csv", "--csv", folder + "\\отчёт.csv", "--html", folder + "\\отчёт.html"}),
+      "/dev/null", kWineTimeout);
+  ASSERT_TRUE(run.exit.has_value());
+  EXPECT_EQ(run.exit->code, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "the test file found beside the journal";
+  for (const char* line : {"Тест: Столицы Европы (Столицы Европы.tst)\r\n",
+                           "1. Какой город является столицей Франции?\r\n", "  Петров Кузьма "}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+
+  const std::string csv = dir_.ReadFile(folder + "/отчёт.csv");
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFТест;Столицы Европы.tst;Столицы Европы\r\n"))
+      << "UTF-8 with its mark, as a spreadsheet opens it, the test's row first: " << csv;
+  for (const char* row : {"\r\n1;Какой город является столицей Франции?;1;", "\r\nПетров Кузьма;"}) {
+    EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << csv;
+  }
+  const std::string page = dir_.ReadFile(folder + "/отчёт.html");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 200);
+  for (const char* text : {"<meta charset=\"utf-8\">", "Столицы Европы.tst", "Какой город является столицей Франции?",
+                           "Петров Кузьма", "</html>"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+}
+
+// tstreport.exe on a console window of its own, as a shortcut starts it: the report in Unicode whatever the
+// console's code page, and the window kept until a key, so that the teacher reads it.
+TEST_F(TesterUnderWine, TstreportOnItsOwnConsoleShowsTheReportUntilAKey) {
+  UseSample("journal-sample.csv");
+  UseSample("capitals.tst");
+  UseSample("arithmetic.tst");
+  PtySession tstreport(Under(setup_.tstreport, {"journal-sample.csv"}));
+  ASSERT_TRUE(tstreport.WaitForText("Нажмите любую клавишу", kWineTimeout)) << tstreport.Dump();
+  const ScreenSnapshot screen = tstreport.Screen();
+  EXPECT_TRUE(screen.Contains("Журнал оценок (первая попытка)")) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("Петров-Водкин Кузьма")) << screen.Dump();
+  ASSERT_TRUE(tstreport.WaitForQuiet(Duration{1000}));
+  EXPECT_TRUE(tstreport.Running()) << "the window closed with the report unread";
+  tstreport.Send(key::kEnter);
+  ASSERT_TRUE(tstreport.WaitForExitCode(0, kWineTimeout));
+}
+
+// tstprint.exe makes the page of a sample test (code page 866 in the sources) in a Cyrillic folder named with
+// backslashes: the test's title, its questions, the teacher's key.
+TEST_F(TesterUnderWine, TstprintMakesThePageOfASampleTest) {
+  std::filesystem::create_directory(dir_.path() / "Тесты");
+  dir_.CopyIn(std::filesystem::path(ExamplesDir()) / "capitals.tst", "Тесты/capitals.tst");
+  const CapturedRun run = RunWithoutTerminal(
+      Under(setup_.tstprint, {"Тесты\\capitals.tst", "-o", "Тесты\\столицы.html"}), "/dev/null", kWineTimeout);
+  ASSERT_TRUE(run.exit.has_value());
+  EXPECT_EQ(run.exit->code, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string page = dir_.ReadFile("Тесты/столицы.html");
+  for (const char* text :
+       {"<title>Столицы Европы</title>", "Какой город является столицей Франции?", "Париж", "<h2>Ключ</h2>"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+}
+
+// The teacher's two programs answer --help (in the display language of Windows, English in Wine's prefix, whatever
+// LANG says), --version, and a wrong option with exit code 2, as the others do.
+TEST_F(TesterUnderWine, TstreportAndTstprintAnswerTheirCommandLine) {
+  const struct {
+    std::string program;
+    std::string name;
+    std::string arg;
+    int code;
+    std::string out_start;
+    std::string err_start;
+  } cases[] = {
+      {setup_.tstreport, "tstreport", "--help", 0, "Usage: tstreport [OPTIONS] JOURNAL...\r\n", ""},
+      {setup_.tstprint, "tstprint", "--help", 0, "Usage: tstprint TEST.tst -o PAGE.html", ""},
+      {setup_.tstreport, "tstreport", "--version", 0, "tstreport " KIT_VERSION_TEXT "\r\n", ""},
+      {setup_.tstprint, "tstprint", "--version", 0, "tstprint " KIT_VERSION_TEXT "\r\n", ""},
+      {setup_.tstreport, "tstreport", "--jurnal", 2, "",
+       "tstreport: unknown option '--jurnal'; see 'tstreport --help'"},
+      {setup_.tstprint, "tstprint", "--pages", 2, "", "tstprint: unknown option '--pages'; see 'tstprint --help'"},
+  };
+  for (const auto& c : cases) {
+    LaunchOptions options = Under(c.program, {c.arg});
+    options.env = {{"LANG", "ru_RU.UTF-8"}};
+    const CapturedRun run = RunWithoutTerminal(options, "/dev/null", kWineTimeout);
+    ASSERT_TRUE(run.exit.has_value()) << c.name << " " << c.arg;
+    EXPECT_EQ(run.exit->code, c.code) << c.name << " " << c.arg << ": " << run.err;
+    EXPECT_TRUE(run.out.starts_with(c.out_start)) << c.name << " " << c.arg << ": " << run.out;
+    EXPECT_TRUE(run.err.starts_with(c.err_start)) << c.name << " " << c.arg << ": " << run.err;
+    if (c.out_start.empty()) {
+      EXPECT_EQ(run.out, "") << c.name << " " << c.arg;
+    }
+    if (c.err_start.empty()) {
+      EXPECT_EQ(run.err, "") << c.name << " " << c.arg;
+    }
+  }
 }
 
 // The unit tests of the console display need a console, which only a terminal gives Wine's programs.
