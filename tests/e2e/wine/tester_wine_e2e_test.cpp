@@ -73,6 +73,29 @@ constexpr const char* kCapitalsTest =
     "~Столицы Европы\r\n#Какой город является столицей Франции?\r\n!Лион\r\n@0\r\n!Париж\r\n@2\r\n-\r\n"
     "#Напишите название столицы Италии.\r\n?Рим\r\n@3\r\n-\r\n";
 
+// The capitals test taken by `pupil` in `tester` (tester.exe started in a pseudo-terminal), from the title screen
+// to the program's end, both answers right: 5 points.
+void TakeTheCapitalsTest(PtySession& tester, const std::string& pupil) {
+  ASSERT_TRUE(tester.WaitForText("Программа тестирования", kWineTimeout));
+  tester.Send(key::kEnter);
+  ASSERT_TRUE(tester.WaitForText("Фамилия и имя"));
+  tester.Send(pupil);
+  ASSERT_TRUE(tester.WaitForText(pupil));
+  tester.Send(key::kEnter);
+  ASSERT_TRUE(tester.WaitForText("Столицы Европы"));
+  tester.Send(key::kEnter);
+  ASSERT_TRUE(tester.WaitForText("Вопрос N1."));
+  tester.Send(std::string(key::kDown) + std::string(key::kEnter));
+  ASSERT_TRUE(tester.WaitForText("Вопрос N2."));
+  tester.Send("Рим");
+  tester.Send(key::kEnter);
+  ASSERT_TRUE(tester.WaitForText("Ваш итоговый балл: 5"));
+  tester.Send(key::Alt("x"));
+  ASSERT_TRUE(tester.WaitForText(kExitQuestion));
+  tester.Send("l");
+  ASSERT_TRUE(tester.WaitForExitCode(0, kWineTimeout));
+}
+
 std::string Repeated(const std::string& part, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += part;
@@ -296,24 +319,7 @@ TEST_F(TesterUnderWine, TheJournalGetsARowForEachAttempt) {
   dir_.WriteFile("capitals.tst", kCapitalsTest);
   for (const std::string pupil : {"Иванова Мария", "Петров Кузьма"}) {
     PtySession tester(Under(setup_.tester, {"--journal", "журнал.csv"}));
-    ASSERT_TRUE(tester.WaitForText("Программа тестирования", kWineTimeout));
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Фамилия и имя"));
-    tester.Send(pupil);
-    ASSERT_TRUE(tester.WaitForText(pupil));
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Столицы Европы"));
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Вопрос N1."));
-    tester.Send(std::string(key::kDown) + std::string(key::kEnter));
-    ASSERT_TRUE(tester.WaitForText("Вопрос N2."));
-    tester.Send("Рим");
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Ваш итоговый балл: 5"));
-    tester.Send(key::Alt("x"));
-    ASSERT_TRUE(tester.WaitForText(kExitQuestion));
-    tester.Send("l");
-    ASSERT_TRUE(tester.WaitForExitCode(0, kWineTimeout));
+    ASSERT_NO_FATAL_FAILURE(TakeTheCapitalsTest(tester, pupil));
   }
   const std::string journal = dir_.ReadFile("журнал.csv");
   ASSERT_TRUE(journal.starts_with("\xEF\xBB\xBF")) << "UTF-8 with its mark, as a spreadsheet opens it";
@@ -405,24 +411,7 @@ TEST_F(TesterUnderWine, TstreportReportsTheJournalTesterWroteInACyrillicFolder) 
   in_folder.working_directory = dir_.path() / folder;
   {
     PtySession tester(in_folder);
-    ASSERT_TRUE(tester.WaitForText("Программа тестирования", kWineTimeout));
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Фамилия и имя"));
-    tester.Send("Петров Кузьма");
-    ASSERT_TRUE(tester.WaitForText("Петров Кузьма"));
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Столицы Европы"));
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Вопрос N1."));
-    tester.Send(std::string(key::kDown) + std::string(key::kEnter));
-    ASSERT_TRUE(tester.WaitForText("Вопрос N2."));
-    tester.Send("Рим");
-    tester.Send(key::kEnter);
-    ASSERT_TRUE(tester.WaitForText("Ваш итоговый балл: 5"));
-    tester.Send(key::Alt("x"));
-    ASSERT_TRUE(tester.WaitForText(kExitQuestion));
-    tester.Send("l");
-    ASSERT_TRUE(tester.WaitForExitCode(0, kWineTimeout));
+    ASSERT_NO_FATAL_FAILURE(TakeTheCapitalsTest(tester, "Петров Кузьма"));
   }
 
   const CapturedRun run = RunWithoutTerminal(
