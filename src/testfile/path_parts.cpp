@@ -21,4 +21,11 @@ PathParts SplitPath(std::string_view path) {
   return {std::string(path.substr(0, folder_end)), std::string(path.substr(last + 1))};
 }
 
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!folder.empty() && kSeparators.find(folder.back()) == std::string_view::npos) path += '/';
+  path += name;
+  return path;
+}
+
 }  // namespace kit

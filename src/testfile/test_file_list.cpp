@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testfile/path_parts.h"
+
 namespace kit {
 
 bool HasTestExtension(std::string_view name) {
@@ -29,10 +31,9 @@ void OpenTestFiles(FileSystem& files, const std::string& folder,
 }
 
 std::vector<std::string> FindTestFiles(FileSystem& files, const std::string& folder) {
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::vector<std::string> names;
   OpenTestFiles(files, folder, [&](const std::string& name) {
-    if (files.OpenForReading(prefix + name) == nullptr) return false;
+    if (files.OpenForReading(PathInFolder(folder, name)) == nullptr) return false;
     names.push_back(name);
     return true;
   });

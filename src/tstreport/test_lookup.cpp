@@ -1,6 +1,7 @@
 #include "tstreport/test_lookup.h"
 
 #include "base/sha256.h"
+#include "testfile/path_parts.h"
 
 namespace kit {
 namespace {
@@ -29,7 +30,7 @@ bool IsPlainFileName(const std::string& name) {
 std::optional<TestOnFile> LookUpTest(FileSystem& files, const std::string& folder, const std::string& name) {
   if (!IsPlainFileName(name)) return std::nullopt;
   TestOnFile test;
-  test.path = folder.empty() ? name : folder + "/" + name;
+  test.path = PathInFolder(folder, name);
   std::optional<std::string> fingerprint = FingerprintOf(files, test.path);
   if (!fingerprint) return std::nullopt;
   std::optional<TestModel> model = ReadTestModel(files, test.path);
