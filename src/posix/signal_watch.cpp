@@ -191,6 +191,9 @@ SignalWatch::~SignalWatch() {
   if (crash_stack_ != nullptr) munmap(crash_stack_, crash_stack_size_);
   g_restore_armed = 0;
   g_wake_fd = -1;
+  // A request to end is this watch's to answer: once it is gone, nothing is asked to end any more (a file read
+  // after it, as a test that makes one watch after another does, would otherwise end for a signal long answered).
+  g_termination_signal = 0;
   if (wake_read_ >= 0) close(wake_read_);
   if (wake_write_ >= 0 && wake_write_ != wake_read_) close(wake_write_);
 }

@@ -12,11 +12,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/program_exit.h"
+#include "harness/temp_dir.h"
+#include "posix/posix_file_system.h"
 #include "support/read_all.h"
 
 namespace kit {
@@ -180,6 +183,24 @@ TEST(SignalWatchTest, EverySignalThatWouldEndTheProcessAsksItToEnd) {
   }
   SignalWatch signals;
   EXPECT_EQ(SignalWatch::TerminationSignal(), 0) << "a new watch starts with no request";
+}
+
+TEST(SignalWatchTest, ARequestToEndGoesWithItsWatch) {
+  {
+    SignalWatch signals;
+    raise(SIGTERM);
+    EXPECT_EQ(SignalWatch::TerminationSignal(), SIGTERM);
+  }
+  EXPECT_EQ(SignalWatch::TerminationSignal(), 0) << "no watch is there to answer it";
+  EXPECT_NO_THROW(SignalWatch::ThrowIfTerminated());
+  // A file read with no watch, as a program's later work or another test does it.
+  e2e::TempDir dir;
+  dir.WriteFile("read.tst", "~");
+  PosixFileSystem files;
+  const std::unique_ptr<InputFile> file = files.OpenForReading((dir.path() / "read.tst").string());
+  ASSERT_NE(file, nullptr);
+  char byte = 0;
+  EXPECT_EQ(file->Read(&byte, 1), 1);
 }
 
 extern "C" void ProcessOwnHandler(int) {}
