@@ -96,27 +96,43 @@ double EchoLatency(const TempDir& directory, int presses) {
   return Median(times);
 }
 
-// The CPU time, per key in microseconds, of a bare echo (cat in raw mode on the same kind of pseudo-terminal) sent
-// `answers` one after the other, each written back before the next: the same bytes through the same pty; -1 when
-// the kernel does not tell. Each answer waits out the same quiet as each of tester's key presses, so that the echo
-// too meets every key with its caches gone cold: sent back to back, its answers cost it about half as much.
-double EchoCpuMicroseconds(const TempDir& directory, const std::vector<std::string>& answers) {
-  auto echo = Start("/bin/sh", {"-c", "stty raw -echo; echo ready; exec cat"}, directory.path());
-  Require(echo->WaitForText("ready"), "the echo");
-  Require(echo->WaitForQuiet(Duration{100}), "quiet echo");
-  const int64_t before = CpuNanoseconds(echo->pid());
-  for (const std::string& answer : answers) {
-    const uint64_t received = echo->BytesReceived();
-    echo->Send(answer);
-    Require(echo->WaitUntil([&](const ScreenSnapshot&) { return echo->BytesReceived() >= received + answer.size(); },
-                            "the echo of an answer", Duration{1500}),
-            "the echo of an answer");
-    Require(echo->WaitForQuiet(kQuietAfterKey), "quiet after an answer");
+// A bare echo (cat in raw mode on the same kind of pseudo-terminal) sent the bytes tester wrote for each of its key
+// presses right after that press, each written back before the next: the same bytes through the same pty, at the
+// same moment of the machine, so that a busy spell weighs on both alike. Each answer waits out the same quiet as
+// each of tester's key presses, so that the echo too meets every key with its caches gone cold: sent back to back,
+// its answers cost it about half as much.
+class EchoOfAnswers {
+ public:
+  explicit EchoOfAnswers(const TempDir& directory)
+      : echo_(Start("/bin/sh", {"-c", "stty raw -echo; echo ready; exec cat"}, directory.path())) {
+    Require(echo_->WaitForText("ready"), "the echo");
+    Require(echo_->WaitForQuiet(Duration{100}), "quiet echo");
+    before_ = CpuNanoseconds(echo_->pid());
   }
-  const int64_t after = CpuNanoseconds(echo->pid());
-  if (before < 0 || after < 0 || answers.empty()) return -1;
-  return static_cast<double>(after - before) / 1000.0 / static_cast<double>(answers.size());
-}
+
+  /// Sends `answer` and waits for it to come back whole, then for the quiet after it.
+  void Answer(const std::string& answer) {
+    const uint64_t received = echo_->BytesReceived();
+    echo_->Send(answer);
+    Require(echo_->WaitUntil([&](const ScreenSnapshot&) { return echo_->BytesReceived() >= received + answer.size(); },
+                             "the echo of an answer", Duration{1500}),
+            "the echo of an answer");
+    Require(echo_->WaitForQuiet(kQuietAfterKey), "quiet after an answer");
+    ++answers_;
+  }
+
+  /// The echo's CPU time per answer so far, in microseconds; -1 when the kernel does not tell.
+  double CpuMicrosecondsPerAnswer() const {
+    const int64_t after = CpuNanoseconds(echo_->pid());
+    if (before_ < 0 || after < 0 || answers_ == 0) return -1;
+    return static_cast<double>(after - before_) / 1000.0 / answers_;
+  }
+
+ private:
+  std::unique_ptr<PtySession> echo_;
+  int64_t before_ = -1;
+  int answers_ = 0;
+};
 
 Row LatencyRow(const std::string& figure, const std::vector<double>& ours, double echo) {
   const double median = Median(ours);
@@ -161,20 +177,20 @@ std::vector<std::string> MenuArguments(bool whiptail, std::string (*description)
 std::vector<std::string> PeerDownKeys(int presses) { return std::vector<std::string>(presses, "\x1bOB"); }
 
 // The plain highlight moves and the moves that scroll the list, of kMenuPresses Down presses from the top of the
-// catalog in `session`; what tester wrote for each press goes to `answers`.
+// catalog in `session`; what tester wrote for each press goes to `echo`, when there is one, right after it.
 struct CatalogMoves {
   KeyFigure move;
   KeyFigure scroll;
 };
 
-CatalogMoves MeasureCatalogDowns(PtySession& session, bool raw, std::vector<std::string>& answers) {
+CatalogMoves MeasureCatalogDowns(PtySession& session, bool raw, EchoOfAnswers* echo) {
   std::vector<KeyCost> moves, scrolls;
   // The 50 entries take more rows than the list has: going down from the top, the list scrolls now and then.
   for (int i = 0; i < kMenuPresses; ++i) {
     const ScreenSnapshot before = session.Screen();
     const size_t raw_before = session.RawOutput().size();
     const KeyCost cost = MeasureKey(session, e2e::key::kDown, raw, "catalog Down");
-    answers.push_back(session.RawOutput().substr(raw_before));
+    if (echo != nullptr) echo->Answer(session.RawOutput().substr(raw_before));
     (ChangedRows(before, session.Screen()) > 2 ? scrolls : moves).push_back(cost);
   }
   return {MedianCost(moves), MedianCost(scrolls)};
@@ -211,12 +227,13 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
   Require(session->WaitForText("Найдено 50 тестов."), "catalog");
   Require(session->WaitForQuiet(Duration{150}), "quiet catalog");
   std::vector<KeyCost> help_open, help_close, dialog_open, dialog_close;
-  // What tester wrote for each Down, and its CPU time over them all (the benchmark's own work, the floors, is not
-  // tester's).
-  std::vector<std::string> answers;
+  // Tester's CPU time over the Downs, each answered by the echo in turn (the benchmark's own work, the floors, is
+  // not tester's, and tester waits for the next key while the echo answers).
+  EchoOfAnswers echo(directory);
   const int64_t cpu_before = CpuNanoseconds(session->pid());
-  const CatalogMoves varied = MeasureCatalogDowns(*session, options.raw, answers);
+  const CatalogMoves varied = MeasureCatalogDowns(*session, options.raw, &echo);
   const int64_t cpu_after = CpuNanoseconds(session->pid());
+  const double echo_us = echo.CpuMicrosecondsPerAnswer();
   for (int i = 0; i < 3; ++i) {
     help_open.push_back(MeasureKey(*session, e2e::key::kF1, options.raw, "catalog F1"));
     help_close.push_back(MeasureKey(*session, "x", options.raw, "catalog help closed"));
@@ -226,7 +243,6 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
   // The catalog shows a long description whole on two lines, the peers' menus cut it to one: the rows below are
   // the same moves where every description fits one line of both.
   CatalogMoveRows(varied, VariedDescription, directory, options.raw, "", " (they cut the long ones to a line)", rows);
-  const double echo_us = EchoCpuMicroseconds(directory, answers);
   if (cpu_before >= 0 && cpu_after >= 0 && echo_us > 0) {
     const double ours_us = static_cast<double>(cpu_after - cpu_before) / 1000.0 / kMenuPresses;
     rows.push_back({"CPU/key: Down in the catalog of 50, " + std::to_string(kMenuPresses) + " presses",
@@ -240,8 +256,7 @@ void MeasureCatalogKeys(const std::string& tester, const TempDir& directory, con
     short_session->Send(e2e::key::kEnter);
     Require(short_session->WaitForText("Найдено 50 тестов."), "catalog of one-line descriptions");
     Require(short_session->WaitForQuiet(Duration{150}), "quiet catalog");
-    std::vector<std::string> unused;
-    const CatalogMoves one = MeasureCatalogDowns(*short_session, options.raw, unused);
+    const CatalogMoves one = MeasureCatalogDowns(*short_session, options.raw, nullptr);
     CatalogMoveRows(one, OneLineDescription, one_line, options.raw, ", one line each", " (shown whole by all)", rows);
   }
   rows.push_back(KeyRow("bytes/key: help pop-up opens (catalog)", MedianCost(help_open)));
