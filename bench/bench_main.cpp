@@ -411,7 +411,10 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
   Require(e2e::SameScreen(tester_screen, floor_screen), "the catalog floor's screen");
   std::vector<double> ours, theirs, cat_times;
   int64_t read_bytes = -1;
-  for (const std::vector<size_t>& round : ShuffledRounds(11, 3)) {
+  // As many rounds as the scan has: on a shared machine eleven left the median of a catalog that takes a
+  // millisecond and a half to the spells of other work.
+  constexpr int kRounds = 21;
+  for (const std::vector<size_t>& round : ShuffledRounds(kRounds, 3)) {
     for (const size_t contender : round) {
       if (contender == 0) ours.push_back(timed(tester, {}, nullptr, ours.empty() ? &read_bytes : nullptr));
       if (contender == 1) theirs.push_back(timed(KIT_CATALOG_FLOOR_PATH, floor_args, nullptr, nullptr));
@@ -420,7 +423,7 @@ void MeasureCatalogTime(const std::string& tester, const TempDir& directory, std
   }
   const double a = Median(ours), b = Median(theirs);
   rows.push_back(
-      {"Enter to complete catalog, " + files + " (median of 11)", Fixed(a) + " ms",
+      {"Enter to complete catalog, " + files + " (median of " + std::to_string(kRounds) + ")", Fixed(a) + " ms",
        Fixed(b) + " ms in-pty floor: the same reads and frame (cat of all: " + Fixed(Median(cat_times)) + " ms)",
        Fixed(a / b), "<= 1.3", a <= 1.3 * b ? "ok" : "over"});
   if (read_bytes >= 0 && files == "50 x 1 MiB") {
