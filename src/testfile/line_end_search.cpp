@@ -328,18 +328,7 @@ KIT_AVX2 KIT_ALWAYS_INLINE LineEndFound SearchAvx2(const char* bytes, size_t siz
   return {size, 1};
 }
 
-KIT_AVX2 LineEndFound FindByteLineEndAvx2(const char* bytes, size_t size) {
-  if (size < 32) return {FindByteLineEndSse2(bytes, size), 1};
-  return SearchAvx2<false, false>(bytes, size);
-}
-
-KIT_AVX2 LineEndFound FindUtf16LineEndAvx2(const char* bytes, size_t size, bool big_endian) {
-  const size_t whole = size & ~size_t{1};
-  if (whole < 32) return {FindUtf16LineEndSse2(bytes, size, big_endian), 1};
-  return big_endian ? SearchAvx2<true, true>(bytes, whole) : SearchAvx2<true, false>(bytes, whole);
-}
-
-// The search of each layout, for the passes.
+// The search of each layout: the passes inline it, the searches of a line call it.
 template <LineUnits kUnits>
 struct SearchAvx2Of {
   KIT_AVX2 LineEndFound operator()(const char* bytes, size_t size) const {
@@ -352,6 +341,15 @@ struct SearchAvx2Of {
     return SearchAvx2<true, kUnits == LineUnits::kUtf16Be>(bytes, whole);
   }
 };
+
+KIT_AVX2 LineEndFound FindByteLineEndAvx2(const char* bytes, size_t size) {
+  return SearchAvx2Of<LineUnits::kBytes>{}(bytes, size);
+}
+
+KIT_AVX2 LineEndFound FindUtf16LineEndAvx2(const char* bytes, size_t size, bool big_endian) {
+  return big_endian ? SearchAvx2Of<LineUnits::kUtf16Be>{}(bytes, size)
+                    : SearchAvx2Of<LineUnits::kUtf16Le>{}(bytes, size);
+}
 
 // The AVX2 pass goes over the bytes 128 at a time, as the search does, and takes every line that ends within a step
 // from its masks, a few instructions a line; the bytes after the last whole step go to the pass of the search.
